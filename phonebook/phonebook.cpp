@@ -1,0 +1,63 @@
+#include "phonebook/phonebook.h"
+
+#include "vcl/FormClass.h"
+
+// The narrow string literals of this file are compiled into code page 949,
+// the encoding every AnsiString of the program is in.
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner)
+{
+    LoadLayout(Class());
+}
+
+const TFormClass &TForm1::Class()
+{
+    static const TFormClass formClass =
+        TFormClass("TForm1")
+            .Field("VirtualStringTree1", &TForm1::VirtualStringTree1)
+            .Field("Panel1", &TForm1::Panel1)
+            .Field("Button1", &TForm1::Button1)
+            .Method("VirtualStringTree1GetNodeDataSize", &TForm1::VirtualStringTree1GetNodeDataSize)
+            .Method("VirtualStringTree1GetText", &TForm1::VirtualStringTree1GetText)
+            .Method("Button1Click", &TForm1::Button1Click);
+    return formClass;
+}
+
+void TForm1::VirtualStringTree1GetNodeDataSize(TBaseVirtualTree *, int &NodeDataSize)
+{
+    NodeDataSize = sizeof(TPhonebookEntry);
+}
+
+void TForm1::VirtualStringTree1GetText(TBaseVirtualTree *Sender, PVirtualNode Node, TColumnIndex Column,
+                                       TVSTTextType, WideString &CellText)
+{
+    if (!Node)
+        return;
+    const TPhonebookEntry *Entry = Sender->GetNodeData<TPhonebookEntry>(Node);
+    switch (Column) {
+    case 0:
+        CellText = Entry->Name;
+        break;
+    case 1:
+        CellText = Entry->Phone;
+        break;
+    case 2:
+        CellText = Entry->Gender;
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::Button1Click(TObject *)
+{
+    PVirtualNode Node = VirtualStringTree1->AddChild(nullptr);
+    if (!Node)
+        return;
+    TPhonebookEntry *Entry = VirtualStringTree1->GetNodeData<TPhonebookEntry>(Node);
+    Entry->Name = "퀴마토";
+    Entry->Phone = "02-1234-5678";
+    Entry->Gender = "남자";
+}

@@ -1,0 +1,47 @@
+#include "qt/QtButtonPeer.h"
+
+#include "text/WideString.h"
+#include "vcl/Application.h"
+#include "vcl/Button.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vcl::qt {
+
+namespace {
+
+// Enter presses a focused button too, as Space does.
+class PushButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+QtButtonPeer::QtButtonPeer(TButton &button) : QtControlPeer(new PushButton)
+{
+    auto *widget = static_cast<QPushButton *>(Widget());
+    widget->setAutoDefault(false);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(widget, &QPushButton::clicked, [&button] { DispatchMessage([&] { button.Click(); }); });
+}
+
+void QtButtonPeer::SetCaption(const WideString &caption)
+{
+    if (auto *widget = static_cast<QPushButton *>(Widget()))
+        widget->setText(QString::fromUtf16(caption.c_bstr(), caption.Length()));
+}
+
+} // namespace vcl::qt

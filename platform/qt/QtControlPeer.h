@@ -1,0 +1,42 @@
+#pragma once
+
+#include "vcl/backend/ControlPeer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QColor;
+class QFont;
+struct TFont;
+
+namespace vcl::qt {
+
+// The part of every Qt peer that is the same for all controls: a widget that
+// the peer owns (a parent widget may have deleted it first, hence QPointer).
+class QtControlPeer : public virtual vcl::backend::ControlPeer
+{
+public:
+    explicit QtControlPeer(QWidget *widget);
+    ~QtControlPeer() override;
+
+    QWidget *Widget() const noexcept { return widget_; }
+    // Where child controls' widgets go.
+    virtual QWidget *Container() const noexcept { return widget_; }
+
+    void SetParent(ControlPeer *parent) override;
+    void SetBounds(const TRect &bounds) override;
+    void SetVisible(bool visible) override;
+    void SetCaption(const WideString &caption) override;
+    void SetFont(const TFont &font) override;
+    void SetColor(TColor color) override;
+    void SetFocusable(bool focusable) override;
+    void SetFocus() override;
+    bool Focused() const override;
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+QColor ToQColor(TColor color, const QWidget &widget);
+
+} // namespace vcl::qt

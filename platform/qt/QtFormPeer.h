@@ -1,0 +1,48 @@
+#pragma once
+
+#include "qt/QtControlPeer.h"
+#include "vcl/backend/FormPeer.h"
+
+class QScrollArea;
+class TCustomForm;
+
+namespace vcl::qt {
+
+class FormWindow;
+
+// A form as a top-level widget whose client area scrolls once it is smaller
+// than what the form's fixed-size controls need.
+class QtFormPeer final : public QtControlPeer, public vcl::backend::FormPeer
+{
+public:
+    explicit QtFormPeer(TCustomForm &form);
+
+    QWidget *Container() const noexcept override;
+
+    void SetParent(ControlPeer *) override {}
+    void SetBounds(const TRect &bounds) override;
+    void SetVisible(bool visible) override;
+    void SetCaption(const WideString &caption) override;
+    void SetFont(const TFont &font) override { QtControlPeer::SetFont(font); }
+    void SetColor(TColor color) override;
+    void SetFocusable(bool) override {}
+    void SetFocus() override { QtControlPeer::SetFocus(); }
+    bool Focused() const override { return QtControlPeer::Focused(); }
+
+    void SetScrollExtent(const TPoint &extent) override;
+    void SetTabChain(const std::vector<ControlPeer *> &chain) override;
+    void SetIcon(std::span<const unsigned char> picture) override;
+    void Show() override;
+    void Hide() override;
+    bool IsShowing() const override;
+
+    QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
+
+private:
+    FormWindow *window_;
+    QScrollArea *scrollArea_;
+    QWidget *content_;
+    TPoint requestedPosition_{-1, -1};
+};
+
+} // namespace vcl::qt

@@ -1,0 +1,10 @@
+#include "text/WideString.h"
+
+#include "text/AnsiCodePage.h"
+#include "text/AnsiString.h"
+
+WideString::WideString(const AnsiString &text)
+{
+    if (!text.IsEmpty())
+        AnsiCodePage::Decode(text.view(), *this);
+}

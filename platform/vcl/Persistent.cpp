@@ -1,0 +1,6 @@
+#include "vcl/Persistent.h"
+
+bool TPersistent::ReadProperty(const PropertyReader &)
+{
+    return false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+class TVirtualStringTree;
+
+namespace vcl::backend {
+
+class TreePeer;
+
+// Defined by each backend; null when no window system is running.
+std::unique_ptr<TreePeer> CreateStringTreePeer(TVirtualStringTree &tree);
+
+} // namespace vcl::backend

@@ -1,0 +1,44 @@
+#include "virtualtrees/VirtualStringTree.h"
+
+#include "vcl/LayoutLoader.h"
+#include "vcl/PropertyReader.h"
+#include "virtualtrees/TreePeer.h"
+#include "virtualtrees/TreePeerFactory.h"
+
+TVirtualStringTree::TVirtualStringTree(TComponent *Owner) : TBaseVirtualTree(Owner)
+{
+    SetPeer(vcl::backend::CreateStringTreePeer(*this));
+}
+
+WideString TVirtualStringTree::GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType)
+{
+    WideString text = DefaultText;
+    if (!Node || Node == RootNode())
+        return text;
+    InitNode(Node);
+    if (OnGetText) {
+        ++textRequests_;
+        OnGetText(this, Node, Column, TextType, text);
+    }
+    return text;
+}
+
+int TVirtualStringTree::DoCompare(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column)
+{
+    if (OnCompareNodes)
+        return TBaseVirtualTree::DoCompare(Node1, Node2, Column);
+    const WideString a = GetText(Node1, Column);
+    const WideString b = GetText(Node2, Column);
+    return a.view().compare(b.view());
+}
+
+bool TVirtualStringTree::ReadProperty(const PropertyReader &p)
+{
+    if (p.Name() == "OnGetText")
+        OnGetText = p.Loader().Handler<TVSTGetTextEvent>(p);
+    else if (p.Name() == "DefaultText")
+        DefaultText = p.Wide();
+    else
+        return TBaseVirtualTree::ReadProperty(p);
+    return true;
+}
