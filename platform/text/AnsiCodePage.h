@@ -19,7 +19,8 @@ void Set(unsigned codePage);
 // Appends the UTF-16 reading of `bytes` in the current code page to `out`.
 // Implemented by the platform backend.
 void Decode(std::string_view bytes, WideString &out);
-// The text in the current code page; what it cannot hold becomes '?'.
+// The text in the current code page; what the page cannot hold becomes its
+// substitution character.
 AnsiString Encode(const WideString &text);
 
 } // namespace AnsiCodePage

@@ -38,10 +38,11 @@ AnsiString::AnsiString(AnsiString &&other) noexcept : data_(other.data_)
 
 AnsiString &AnsiString::operator=(const AnsiString &other) noexcept
 {
-    if (other.data_)
-        other.data_->refs.fetch_add(1, std::memory_order_relaxed);
+    Buffer *const shared = other.data_; // `other` may be this very string
+    if (shared)
+        shared->refs.fetch_add(1, std::memory_order_relaxed);
     release();
-    data_ = other.data_;
+    data_ = shared;
     return *this;
 }
 

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a normal Release build in build/, then an ASan+UBSan+LSan build in
+# build-asan/. Tests that drive the real executable get a private Xvfb (DISPLAY is exported for ctest);
+# in-process GUI tests choose the offscreen platform themselves. Exits non-zero if anything fails.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+jobs=${PHONEBOOK_JOBS:-$(nproc)}
+work=$(mktemp -d)
+xvfb_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+    # Xvfb picks a free display itself and writes its number once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local tries=200
+    until grep -qx '[0-9]\+' "$work/display"; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "test: Xvfb failed: $(cat "$work/xvfb.log")" >&2
+            exit 1
+        fi
+        tries=$((tries - 1))
+        if [[ $tries -le 0 ]]; then
+            echo "test: Xvfb did not start within 10 s" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+        mkdir -m 700 "$work/runtime"
+        export XDG_RUNTIME_DIR=$work/runtime
+    fi
+}
+
+# Runs ctest on build dir $1; the remaining arguments are environment assignments for it.
+run_ctest() {
+    local dir=$1
+    shift
+    echo "test: running the tests in $dir" >&2
+    env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
+}
+
+scripts/install-deps.sh
+start_xvfb
+
+failed=()
+scripts/build.sh build
+run_ctest build || failed+=(build)
+
+# Debug info keeps sanitizer reports readable; benchmarks are pointless under instrumentation.
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE=ON -DPHONEBOOK_BENCH=OFF
+run_ctest build-asan \
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ||
+    failed+=(build-asan)
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "test: FAILED in ${failed[*]}" >&2
+    exit 1
+fi
+echo "test: all tests passed (build, build-asan)"

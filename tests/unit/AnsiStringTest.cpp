@@ -1,0 +1,108 @@
+#include "text/AnsiString.h"
+#include "text/AnsiCodePage.h"
+#include "text/WideString.h"
+#include "vcl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(AnsiString, EmptyIsTheNullHandle)
+{
+    static_assert(sizeof(AnsiString) == sizeof(void *));
+    alignas(AnsiString) unsigned char zeros[sizeof(AnsiString)] = {};
+    AnsiString fromZeros;
+    EXPECT_EQ(std::memcmp(&fromZeros, zeros, sizeof zeros), 0);
+    EXPECT_TRUE(AnsiString("").IsEmpty());
+    EXPECT_TRUE(AnsiString(nullptr).IsEmpty());
+    EXPECT_STREQ(fromZeros.c_str(), "");
+    EXPECT_EQ(fromZeros.Length(), 0);
+    EXPECT_EQ(fromZeros.UseCount(), 0);
+}
+
+TEST(AnsiString, AssignmentSharesTheText)
+{
+    AnsiString a("02-1234-5678");
+    AnsiString b = a;
+    AnsiString c;
+    c = b;
+    EXPECT_EQ(a.c_str(), c.c_str());
+    EXPECT_EQ(a.UseCount(), 3);
+    c = AnsiString("other");
+    EXPECT_EQ(a.UseCount(), 2);
+    AnsiString moved = std::move(b);
+    EXPECT_TRUE(b.IsEmpty()); // NOLINT: moved-from is empty by design
+    EXPECT_EQ(a.UseCount(), 2);
+    moved = moved; // self-assignment keeps the text
+    EXPECT_EQ(moved.view(), "02-1234-5678");
+    EXPECT_EQ(a.UseCount(), 2);
+}
+
+TEST(AnsiString, HoldsBytesNotCharacters)
+{
+    const std::string_view bytes("a\0b\xFF", 4);
+    const AnsiString s(bytes);
+    EXPECT_EQ(s.Length(), 4);
+    EXPECT_EQ(s.view(), bytes);
+}
+
+struct Conversion
+{
+    unsigned codePage;
+    std::string_view bytes;
+    std::u16string_view text;
+};
+
+class AnsiConversion : public ::testing::TestWithParam<Conversion>
+{
+protected:
+    void TearDown() override { AnsiCodePage::Set(AnsiCodePage::Default); }
+};
+
+TEST_P(AnsiConversion, ReadsAndWritesTheCodePage)
+{
+    const auto &c = GetParam();
+    AnsiCodePage::Set(c.codePage);
+    EXPECT_EQ(AnsiCodePage::Current(), c.codePage);
+    EXPECT_EQ(WideString(AnsiString(c.bytes)).view(), c.text);
+    EXPECT_EQ(AnsiCodePage::Encode(WideString(std::u16string(c.text))).view(), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, AnsiConversion,
+                         ::testing::Values(Conversion{949, "\xC4\xFB\xB8\xB6\xC5\xE4", u"퀴마토"},
+                                           Conversion{949, "\xB3\xEB\xB5\xE5 \xC3\xDF\xB0\xA1", u"노드 추가"},
+                                           Conversion{949, "02-1234-5678", u"02-1234-5678"},
+                                           Conversion{1252, "\xC4\xFB", u"\u00C4\u00FB"},
+                                           Conversion{1251, "\xCF\xF0\xE8", u"При"},
+                                           Conversion{65001, "\xED\x80\xB4", u"퀴"}));
+
+TEST(AnsiCodePageSetting, DefaultsToKoreanAndRefusesUnknownPages)
+{
+    EXPECT_EQ(AnsiCodePage::Current(), 949u);
+    EXPECT_THROW(AnsiCodePage::Set(4242), Exception);
+    EXPECT_EQ(AnsiCodePage::Current(), 949u);
+}
+
+TEST(AnsiCodePageSetting, BrokenBytesNeverCarryIntoTheNextConversion)
+{
+    // A lone lead byte at the end of one text must not eat the next one's
+    // first character.
+    const WideString broken(AnsiString("\xC4"));
+    EXPECT_LE(broken.Length(), 1);
+    EXPECT_EQ(WideString(AnsiString("A")).str(), u"A");
+    EXPECT_EQ(WideString(AnsiString("\xC4\xFB")).str(), u"퀴");
+}
+
+TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
+{
+    AnsiCodePage::Set(1252);
+    const AnsiString encoded = AnsiCodePage::Encode(WideString(u"a퀴b"));
+    AnsiCodePage::Set(AnsiCodePage::Default);
+    ASSERT_EQ(encoded.Length(), 3);
+    EXPECT_EQ(encoded.c_str()[0], 'a');
+    EXPECT_EQ(encoded.c_str()[2], 'b');
+}
+
+} // namespace
