@@ -40,35 +40,39 @@ private:
 
 namespace {
 
-// The scrolled client area: tells the form its visible size whenever the
-// window or its scroll bars change it.
-class ClientArea final : public QWidget
+// Tells the form the size of its visible client area whenever the window or
+// its scroll bars change it.
+class ClientSizeWatcher final : public QObject
 {
 public:
-    ClientArea(TCustomForm &form, QScrollArea &area) : form_(form), area_(area) {}
+    ClientSizeWatcher(TCustomForm &form, QWidget &viewport) : QObject(&viewport), form_(form) {}
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget::resizeEvent(event);
-        const QSize visible = area_.viewport()->size();
-        DispatchMessage([&] { form_.ClientResized(visible.width(), visible.height()); });
+        if (event->type() == QEvent::Resize) {
+            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            DispatchMessage([&] { form_.ClientResized(size.width(), size.height()); });
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
     TCustomForm &form_;
-    QScrollArea &area_;
 };
 
 } // namespace
 
 QtFormPeer::QtFormPeer(TCustomForm &form)
     : QtControlPeer(new FormWindow(form)), window_(static_cast<FormWindow *>(Widget())),
-      scrollArea_(new QScrollArea(window_)), content_(new ClientArea(form, *scrollArea_))
+      scrollArea_(new QScrollArea(window_)), content_(new QWidget)
 {
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window may get as small as the user makes it; its contents scroll.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    scrollArea_->setMinimumSize(0, 0);
     layout->addWidget(scrollArea_);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
@@ -77,6 +81,7 @@ QtFormPeer::QtFormPeer(TCustomForm &form)
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(content_);
     content_->setAutoFillBackground(true);
+    scrollArea_->viewport()->installEventFilter(new ClientSizeWatcher(form, *scrollArea_->viewport()));
 }
 
 QWidget *QtFormPeer::Container() const noexcept
@@ -92,8 +97,7 @@ void QtFormPeer::SetBounds(const TRect &bounds)
         requestedPosition_ = {bounds.Left, bounds.Top};
         window_->move(bounds.Left, bounds.Top);
     }
-    if (window_->size() != QSize(bounds.Width, bounds.Height) &&
-        scrollArea_->viewport()->size() != QSize(bounds.Width, bounds.Height))
+    if (window_->size() != QSize(bounds.Width, bounds.Height))
         window_->resize(bounds.Width, bounds.Height);
 }
 

@@ -70,6 +70,15 @@ void TControl::SetBounds(const TRect &bounds)
         self->Realign();
 }
 
+void TControl::NativeBoundsChanged(const TRect &bounds)
+{
+    if (bounds == bounds_)
+        return;
+    bounds_ = bounds;
+    if (auto *self = dynamic_cast<TWinControl *>(this))
+        self->Realign();
+}
+
 void TControl::SetAlign(TAlign align)
 {
     align_ = align;

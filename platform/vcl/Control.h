@@ -51,6 +51,9 @@ public:
 protected:
     // Subclasses create their native side in their constructor.
     void SetPeer(std::unique_ptr<vcl::backend::ControlPeer> peer);
+    // Records bounds that the native side already has (the user resized the
+    // window), without sending them back to it.
+    void NativeBoundsChanged(const TRect &bounds);
     virtual void FontChanged() {}
 
 private:

@@ -96,11 +96,7 @@ void TCustomForm::SetClientSize(int width, int height)
 
 void TCustomForm::ClientResized(int width, int height)
 {
-    // The window system resized us: record it without sending it back.
-    const TRect r{Left(), Top(), width, height};
-    if (r == BoundsRect())
-        return;
-    TControl::SetBounds(r);
+    NativeBoundsChanged({Left(), Top(), width, height});
 }
 
 TRect TCustomForm::ClientRect() const

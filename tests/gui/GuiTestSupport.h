@@ -1,0 +1,71 @@
+#pragma once
+
+// Helpers for driving the real window in-process.
+#include "qt/QtControlPeer.h"
+#include "qt/QtFormPeer.h"
+#include "qt/QtTreeView.h"
+#include "vcl/Control.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+inline QWidget *WidgetOf(const TControl *control)
+{
+    auto *peer = control ? dynamic_cast<vcl::qt::QtControlPeer *>(control->Peer()) : nullptr;
+    return peer ? peer->Widget() : nullptr;
+}
+
+inline vcl::qt::QtTreeView *ViewOf(const TControl *tree)
+{
+    return static_cast<vcl::qt::QtTreeView *>(WidgetOf(tree));
+}
+
+inline vcl::qt::QtFormPeer *FormPeerOf(const TControl *form)
+{
+    return dynamic_cast<vcl::qt::QtFormPeer *>(form->Peer());
+}
+
+// Answers every error box that opens while it lives: records its text and
+// closes it, so that a modal box can never hang a test.
+class ErrorBoxWatcher
+{
+public:
+    ErrorBoxWatcher()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (box && box->isVisible() && box->objectName() == "ErrorBox") {
+                    texts_.push_back(box->text().toStdString());
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        timer_.start();
+    }
+
+    const std::vector<std::string> &Texts() const noexcept { return texts_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+// Windows that are on screen now, error boxes aside.
+inline int VisibleWindows()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMessageBox *>(w))
+            ++count;
+    return count;
+}
+
+} // namespace testing_support

@@ -1,0 +1,153 @@
+// The program's start-up: the normal run to the window's close, and every way
+// it can fail before the loop runs.
+#include "app/StartUp.h"
+#include "GuiTestSupport.h"
+#include "phonebook/phonebook.h"
+#include "vcl/FormClass.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+class TFailingForm : public TForm
+{
+public:
+    explicit TFailingForm(TComponent *Owner) : TForm(Owner) { throw Exception("창을 만들 수 없습니다"); }
+};
+
+class TThrowingForm : public TForm
+{
+public:
+    explicit TThrowingForm(TComponent *Owner) : TForm(Owner) { throw 42; }
+};
+
+class TNoLayoutForm : public TForm
+{
+public:
+    explicit TNoLayoutForm(TComponent *Owner) : TForm(Owner)
+    {
+        static const TFormClass formClass("TNoLayoutForm");
+        LoadLayout(formClass);
+    }
+};
+
+class TBadLayoutForm : public TForm
+{
+public:
+    TButton *Button1 = nullptr;
+    explicit TBadLayoutForm(TComponent *Owner) : TForm(Owner)
+    {
+        static const TFormClass formClass =
+            TFormClass("TBadLayoutForm").Field("Button1", &TBadLayoutForm::Button1);
+        LoadLayout(formClass,
+                   R"({
+  "object": "BadForm",
+  "class": "TBadLayoutForm",
+  "children": [
+    { "object": "Button1", "class": "TButton",
+      "Widht": 97 }
+  ]
+})",
+                   "TBADLAYOUTFORM");
+    }
+};
+
+// Sees itself through the reference while it is being built.
+class TSelfAwareForm;
+TSelfAwareForm *SelfAware = nullptr;
+bool sawItselfWhileBuilding = false;
+class TSelfAwareForm : public TForm
+{
+public:
+    explicit TSelfAwareForm(TComponent *Owner) : TForm(Owner)
+    {
+        sawItselfWhileBuilding = static_cast<void *>(SelfAware) == static_cast<void *>(this);
+        throw Exception("stop here");
+    }
+};
+
+} // namespace
+
+class StartUpTest : public QObject
+{
+    Q_OBJECT
+
+    template <class Form> int RunStartUp(Form *&reference, std::vector<std::string> &boxTexts)
+    {
+        TApplication application;
+        ErrorBoxWatcher boxes;
+        const int code = StartUp(reference);
+        boxTexts = boxes.Texts();
+        return code;
+    }
+
+    template <class Form> void ExpectFailure(const std::string &expectedFragment, bool exact)
+    {
+        Form *reference = nullptr;
+        ExpectFailure(reference, expectedFragment, exact);
+    }
+
+    template <class Form>
+    void ExpectFailure(Form *&reference, const std::string &expectedFragment, bool exact)
+    {
+        std::vector<std::string> texts;
+        QCOMPARE(RunStartUp(reference, texts), 0);
+        QCOMPARE(reference, nullptr);
+        QCOMPARE(VisibleWindows(), 0);
+        QCOMPARE(texts.size(), std::size_t{1});
+        if (exact)
+            QCOMPARE(texts.front(), expectedFragment);
+        else
+            QVERIFY2(texts.front().find(expectedFragment) != std::string::npos, texts.front().c_str());
+    }
+
+private slots:
+    void runsUntilTheMainWindowCloses()
+    {
+        std::vector<std::string> texts;
+        bool sawWindow = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(Form1 && Form1->Showing());
+            sawWindow = VisibleWindows() == 1;
+            Form1->Button1->Click();
+            FormPeerOf(Form1)->Widget()->close();
+        });
+        QCOMPARE(RunStartUp(Form1, texts), 0);
+        QVERIFY(sawWindow);
+        QVERIFY(texts.empty());
+        Form1 = nullptr;
+    }
+
+    void aFormThatFailsToBuildShowsItsMessage()
+    {
+        ExpectFailure<TFailingForm>("창을 만들 수 없습니다", true);
+    }
+    void aThrownValueThatIsNoExceptionShowsAnEmptyBox() { ExpectFailure<TThrowingForm>("", true); }
+    void aMissingLayoutIsNamed() { ExpectFailure<TNoLayoutForm>("Resource TNOLAYOUTFORM not found", true); }
+    void aBadLayoutNamesTheLineAndProperty()
+    {
+        ExpectFailure<TBadLayoutForm>("TBADLAYOUTFORM, line 6: property Widht: unknown property", false);
+    }
+
+    void theReferenceIsSetWhileTheFormIsBuilt()
+    {
+        ExpectFailure(SelfAware, "stop here", true);
+        QVERIFY(sawItselfWhileBuilding);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartUpTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartUpTest.moc"

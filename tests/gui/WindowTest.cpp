@@ -1,0 +1,297 @@
+// The phone book window as a person meets it, driven in-process.
+#include "GuiTestSupport.h"
+#include "phonebook/phonebook.h"
+#include "qt/QtTreeModel.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace testing_support;
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> application;
+    QWidget *window = nullptr;
+    vcl::qt::QtTreeView *view = nullptr;
+    QWidget *panel = nullptr;
+    QPushButton *button = nullptr;
+
+    void Press(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Form1->Button1->Click();
+    }
+    QString Cell(int row, int column) const { return view->model()->index(row, column).data().toString(); }
+    int VisibleCells() const
+    {
+        const int rows = (view->viewport()->height() + 17) / 18;
+        return rows * view->header()->count();
+    }
+
+private slots:
+    void init()
+    {
+        application = std::make_unique<TApplication>();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        window = FormPeerOf(Form1)->Widget();
+        view = ViewOf(Form1->VirtualStringTree1);
+        panel = WidgetOf(Form1->Panel1);
+        button = static_cast<QPushButton *>(WidgetOf(Form1->Button1));
+        QVERIFY(window && view && panel && button);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        application.reset();
+        Form1 = nullptr;
+        QCOMPARE(VisibleWindows(), 0);
+    }
+
+    void startsWithTheDeclaredWindow()
+    {
+        QCOMPARE(window->windowTitle(), QString("Form1"));
+        QCOMPARE(window->frameGeometry().topLeft(), QPoint(515, 137));
+        QCOMPARE(window->size(), QSize(862, 606));
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(panel->geometry(), QRect(0, 0, 862, 41));
+        QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
+        QCOMPARE(button->text(), QString("노드 추가"));
+        QCOMPARE(view->geometry(), QRect(0, 41, 862, 565));
+        QCOMPARE(panel->palette().color(panel->backgroundRole()), window->palette().color(QPalette::Button));
+
+        QHeaderView *header = view->header();
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->height(), 17);
+        QCOMPARE(header->count(), 3);
+        const QString captions[] = {"이름", "전화번호", "성별"};
+        const int widths[] = {200, 200, 70};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(view->model()->headerData(i, Qt::Horizontal).toString(), captions[i]);
+            QCOMPARE(header->sectionSize(i), widths[i]);
+            QCOMPARE(header->visualIndex(i), i);
+        }
+        QCOMPARE(view->model()->rowCount(), 0);
+        QCOMPARE(Form1->VirtualStringTree1->NodeDataSize(), -1);
+    }
+
+    void drawsHangulInTheDeclaredTextHeight()
+    {
+        for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(view->header()),
+                           static_cast<QWidget *>(view)}) {
+            const QFontMetrics metrics(w->font());
+            QCOMPARE(metrics.height(), 13);
+            for (QChar c : QString("퀴마토남자노드추가이름전화번호성별"))
+                QVERIFY2(metrics.inFont(c), qPrintable(w->font().family() + " lacks " + QString(c)));
+        }
+    }
+
+    void pressesAppendRowsOfTheSampleEntry()
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(view->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(Cell(row, 0), QString("퀴마토"));
+            QCOMPARE(Cell(row, 1), QString("02-1234-5678"));
+            QCOMPARE(Cell(row, 2), QString("남자"));
+            QCOMPARE(view->visualRect(view->model()->index(row, 0)).height(), 18);
+        }
+        QCOMPARE(view->indentation(), 18);
+        QVERIFY(view->rootIsDecorated());
+    }
+
+    void resizingChangesOnlyTheListsHeight()
+    {
+        window->resize(900, 800);
+        QTRY_COMPARE(view->geometry(), QRect(0, 41, 900, 759));
+        QCOMPARE(panel->geometry(), QRect(0, 0, 900, 41));
+        QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
+        QCOMPARE(Form1->VirtualStringTree1->BoundsRect(), (TRect{0, 41, 900, 759}));
+
+        window->resize(700, 300);
+        QTRY_COMPARE(view->geometry(), QRect(0, 41, 700, 259));
+        QCOMPARE(panel->height(), 41);
+        QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
+    }
+
+    void aClientShorterThanTheStripScrolls()
+    {
+        QScrollBar *bar = FormPeerOf(Form1)->ScrollArea()->verticalScrollBar();
+        QVERIFY(!bar->isVisible());
+        window->resize(400, 30);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 41 - FormPeerOf(Form1)->ScrollArea()->viewport()->height());
+        QCOMPARE(panel->height(), 41);
+        QCOMPARE(view->height(), 0);
+        QCOMPARE(Form1->VirtualStringTree1->Height(), 0);
+
+        window->resize(400, 300);
+        QTRY_VERIFY(!bar->isVisible());
+
+        QCOMPARE(view->geometry(), QRect(0, 41, 400, 259));
+    }
+
+    void draggingAHeaderKeepsTheColumnsContent()
+    {
+        Press(3);
+        QHeaderView *header = view->header();
+        const int y = header->height() / 2;
+        const QPoint from(header->sectionViewportPosition(2) + 35, y);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int x = from.x(); x >= 2; x -= 15)
+            QTest::mouseMove(header->viewport(), QPoint(x, y));
+        QTest::mouseMove(header->viewport(), QPoint(2, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+
+        QCOMPARE(header->logicalIndex(0), 2);
+        QCOMPARE(header->visualIndex(0), 1);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(2).Position, 0);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Position, 1);
+        // The leftmost cell on screen is column 2's, and shows its field.
+        const QModelIndex leftmost =
+            view->indexAt(QPoint(5, view->visualRect(view->model()->index(0, 0)).center().y()));
+        QCOMPARE(leftmost.column(), 2);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(Cell(row, 2), QString("남자"));
+            QCOMPARE(Cell(row, 0), QString("퀴마토"));
+        }
+    }
+
+    void resizingAColumnStaysWithinItsBounds()
+    {
+        QHeaderView *header = view->header();
+        header->resizeSection(0, 3);
+        QCOMPARE(header->sectionSize(0), 10);
+        header->resizeSection(1, 20000);
+        QCOMPARE(header->sectionSize(1), 10000);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(1).Width, 10000);
+        header->resizeSection(2, 123);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(2).Width, 123);
+    }
+
+    void tabMovesBetweenTheListAndTheButton()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QVERIFY(!panel->hasFocus());
+        QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+    }
+
+    void pressesPastTheVisibleAreaGrowTheScrollRangeOnly()
+    {
+        QScrollBar *bar = view->verticalScrollBar();
+        Press(20);
+        QTRY_COMPARE(bar->maximum(), 0);
+        Press(80);
+        QTRY_COMPARE(bar->maximum(), 100 * 18 - view->viewport()->height());
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(view->indexAt(QPoint(30, 5)).row(), 0);
+        Press(1);
+        QTRY_COMPARE(bar->maximum(), 101 * 18 - view->viewport()->height());
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void aRowIsSelectedByClickAndKeys()
+    {
+        Press(5);
+        view->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(1, 1)).center());
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 1);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 2);
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 4);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 0);
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    }
+
+    void anExceptionFromAHandlerIsShownAndTheLoopGoesOn()
+    {
+        ErrorBoxWatcher boxes;
+        const TNotifyEvent original = Form1->Button1->OnClick;
+        Form1->Button1->OnClick = [](TObject *) { throw Exception("전화번호부가 가득 찼습니다"); };
+        QTest::mouseClick(button, Qt::LeftButton);
+        Form1->Button1->OnClick = [](TObject *) { throw std::runtime_error("plain failure"); };
+        QTest::mouseClick(button, Qt::LeftButton);
+        Form1->Button1->OnClick = [](TObject *) { throw 42; };
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(boxes.Texts(),
+                 (std::vector<std::string>{"전화번호부가 가득 찼습니다", "plain failure", ""}));
+
+        Form1->Button1->OnClick = original;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QVERIFY(window->isVisible());
+    }
+
+    void aFailingTextRequestIsReportedAfterThePaint()
+    {
+        Press(3);
+        ErrorBoxWatcher boxes;
+        auto *tree = Form1->VirtualStringTree1;
+        const TVSTGetTextEvent original = tree->OnGetText;
+        tree->OnGetText = [](TBaseVirtualTree *, PVirtualNode, TColumnIndex, TVSTTextType, WideString &) {
+            throw Exception("no text");
+        };
+        view->viewport()->repaint();
+        QVERIFY(boxes.Texts().empty()); // never a modal box inside a paint
+        tree->OnGetText = original;
+        QTRY_COMPARE(boxes.Texts(), (std::vector<std::string>{"no text"}));
+        QCOMPARE(Cell(0, 0), QString("퀴마토"));
+    }
+
+    void aFullRepaintAsksForTheVisibleCellsOnly()
+    {
+        auto *tree = Form1->VirtualStringTree1;
+        const auto repaintCost = [&] {
+            QApplication::processEvents();
+            const auto before = tree->TextRequestCount();
+            view->viewport()->repaint();
+            return tree->TextRequestCount() - before;
+        };
+        Press(100);
+        const auto small = repaintCost();
+        QVERIFY(small > 0);
+        QVERIFY2(small <= 2ull * VisibleCells(), qPrintable(QString::number(small)));
+        Press(100000 - 100);
+        QCOMPARE(view->model()->rowCount(), 100000);
+        QCOMPARE(repaintCost(), small);
+        view->scrollToBottom();
+        QCOMPARE(repaintCost(), small);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowTest.moc"
