@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(CodePages, AnsiConversion,
                                            Conversion{949, "02-1234-5678", u"02-1234-5678"},
                                            Conversion{1252, "\xC4\xFB", u"\u00C4\u00FB"},
                                            Conversion{1251, "\xCF\xF0\xE8", u"При"},
-                                           Conversion{65001, "\xED\x80\xB4", u"퀴"}));
+                                           Conversion{65001, "\xED\x80\xB4", u"퀴"}),
+                         [](const auto &info) {
+                             return "CP" + std::to_string(info.param.codePage) + "_" + std::to_string(info.index);
+                         });
 
 TEST(AnsiCodePageSetting, DefaultsToKoreanAndRefusesUnknownPages)
 {
