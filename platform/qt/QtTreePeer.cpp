@@ -1,6 +1,5 @@
 #include "qt/QtTreePeer.h"
 
-#include "qt/QtTreeModel.h"
 #include "qt/QtTreeView.h"
 
 namespace vcl::qt {
@@ -14,53 +13,41 @@ QtTreeView *QtTreePeer::View() const noexcept
     return static_cast<QtTreeView *>(Widget());
 }
 
-QtTreeModel *QtTreePeer::Model() const noexcept
-{
-    return View() ? &View()->Model() : nullptr;
-}
-
 void QtTreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
 {
-    if (auto *model = Model())
-        model->BeginInsert(parent, first, count);
+    insertParent_ = parent;
+    insertFirst_ = first;
+    insertCount_ = count;
 }
 
 void QtTreePeer::EndInsertNodes()
 {
-    if (auto *model = Model())
-        model->EndInsert();
-}
-
-void QtTreePeer::BeginReorder(PVirtualNode)
-{
-    if (auto *model = Model())
-        model->BeginReorder();
+    if (auto *view = View())
+        view->NodesInserted(insertParent_, insertFirst_, insertCount_);
 }
 
 void QtTreePeer::EndReorder()
 {
-    if (auto *model = Model())
-        model->EndReorder();
+    if (auto *view = View())
+        view->StructureChanged();
 }
 
-void QtTreePeer::BeginClear()
+void QtTreePeer::ExpansionChanged(PVirtualNode)
 {
-    if (auto *model = Model())
-        model->BeginClear();
+    if (auto *view = View())
+        view->StructureChanged();
 }
 
 void QtTreePeer::EndClear()
 {
-    if (auto *model = Model())
-        model->EndClear();
+    if (auto *view = View())
+        view->StructureChanged();
 }
 
 void QtTreePeer::HeaderChanged()
 {
-    if (auto *view = View()) {
-        view->Model().ColumnsChanged();
+    if (auto *view = View())
         view->SyncHeader();
-    }
 }
 
 void QtTreePeer::OptionsChanged()

@@ -7,7 +7,6 @@ class TVirtualStringTree;
 
 namespace vcl::qt {
 
-class QtTreeModel;
 class QtTreeView;
 
 class QtTreePeer final : public QtControlPeer, public vcl::backend::TreePeer
@@ -16,17 +15,22 @@ public:
     explicit QtTreePeer(TVirtualStringTree &tree);
 
     QtTreeView *View() const noexcept;
-    QtTreeModel *Model() const noexcept;
 
     void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override;
     void EndInsertNodes() override;
-    void BeginReorder(PVirtualNode parent) override;
+    void BeginReorder(PVirtualNode) override {}
     void EndReorder() override;
-    void BeginClear() override;
+    void ExpansionChanged(PVirtualNode node) override;
+    void BeginClear() override {}
     void EndClear() override;
     void HeaderChanged() override;
     void OptionsChanged() override;
     void Invalidate() override;
+
+private:
+    PVirtualNode insertParent_ = nullptr;
+    unsigned insertFirst_ = 0;
+    unsigned insertCount_ = 0;
 };
 
 } // namespace vcl::qt

@@ -129,16 +129,13 @@ void TControl::ParentFontChanged(const TFont &font)
 bool TControl::ReadProperty(const PropertyReader &p)
 {
     const std::string &name = p.Name();
-    TRect r = bounds_;
-    if (name == "Left")
-        r.Left = p.Integer(INT_MIN / 4, INT_MAX / 4);
-    else if (name == "Top")
-        r.Top = p.Integer(INT_MIN / 4, INT_MAX / 4);
-    else if (name == "Width")
-        r.Width = p.Integer(0, INT_MAX / 4);
-    else if (name == "Height")
-        r.Height = p.Integer(0, INT_MAX / 4);
-    else if (name == "Align")
+    if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
+        TRect r = bounds_;
+        const bool position = name == "Left" || name == "Top";
+        const int value = position ? p.Integer(INT_MIN / 4, INT_MAX / 4) : p.Integer(0, INT_MAX / 4);
+        (name == "Left" ? r.Left : name == "Top" ? r.Top : name == "Width" ? r.Width : r.Height) = value;
+        SetBounds(r);
+    } else if (name == "Align")
         SetAlign(p.Enum<TAlign>(alignNames));
     else if (name == "Visible")
         SetVisible(p.Boolean());
@@ -156,6 +153,5 @@ bool TControl::ReadProperty(const PropertyReader &p)
             ParentFontChanged(parent_->Font());
     } else
         return TComponent::ReadProperty(p);
-    SetBounds(r);
     return true;
 }

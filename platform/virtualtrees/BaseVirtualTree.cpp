@@ -2,6 +2,7 @@
 
 #include "vcl/LayoutLoader.h"
 #include "vcl/PropertyReader.h"
+#include "virtualtrees/NodeChildren.h"
 #include "virtualtrees/TreePeer.h"
 
 #include <algorithm>
@@ -121,8 +122,7 @@ TBaseVirtualTree::TBaseVirtualTree(TComponent *Owner)
 
 TBaseVirtualTree::~TBaseVirtualTree()
 {
-    for (PVirtualNode child : root_.Children)
-        FreeNode(child);
+    FreeChildren(&root_);
 }
 
 vcl::backend::TreePeer *TBaseVirtualTree::TreePeer() const noexcept
@@ -143,19 +143,28 @@ void TBaseVirtualTree::EnsureNodeDataSize()
 PVirtualNode TBaseVirtualTree::MakeNode(PVirtualNode parent)
 {
     EnsureNodeDataSize();
-    const std::size_t dataSize = static_cast<std::size_t>(nodeDataSize_);
-    void *memory = ::operator new(dataOffset + dataSize);
+    if (arena_.SlotSize() == 0)
+        arena_.SetSlotSize(dataOffset + static_cast<std::size_t>(nodeDataSize_));
+    void *memory = arena_.Allocate();
     auto *node = ::new (memory) TVirtualNode{};
-    std::memset(static_cast<char *>(memory) + dataOffset, 0, dataSize);
+    std::memset(static_cast<char *>(memory) + dataOffset, 0, static_cast<std::size_t>(nodeDataSize_));
     node->Parent = parent;
-    node->NodeHeight = static_cast<std::uint16_t>(defaultNodeHeight_);
     return node;
+}
+
+void TBaseVirtualTree::FreeChildren(PVirtualNode Node) noexcept
+{
+    if (!Node->Children)
+        return;
+    for (PVirtualNode child : *Node->Children)
+        FreeNode(child);
+    TVirtualNodeChildren::Free(Node->Children);
+    Node->Children = nullptr;
 }
 
 void TBaseVirtualTree::FreeNode(PVirtualNode Node) noexcept
 {
-    for (PVirtualNode child : Node->Children)
-        FreeNode(child);
+    FreeChildren(Node);
     if (OnFreeNode) {
         try {
             OnFreeNode(this, Node);
@@ -165,13 +174,42 @@ void TBaseVirtualTree::FreeNode(PVirtualNode Node) noexcept
     }
     if (Node->Has(vsRecordLive))
         recordType_->destroy(DataOf(Node));
+    if (focused_ == Node)
+        focused_ = nullptr;
     Node->~TVirtualNode();
-    ::operator delete(static_cast<void *>(Node));
+    arena_.Free(Node);
 }
 
 void *TBaseVirtualTree::DataOf(PVirtualNode Node) const noexcept
 {
     return reinterpret_cast<char *>(Node) + dataOffset;
+}
+
+std::uint64_t TBaseVirtualTree::RowsOf(PVirtualNode Node) noexcept
+{
+    return 1 + (Node->Has(vsExpanded) && Node->Children ? Node->Children->rows : 0);
+}
+
+void TBaseVirtualTree::CountTall(PVirtualNode Node, std::uint64_t before, std::uint64_t after) noexcept
+{
+    if ((before > 1) == (after > 1))
+        return;
+    auto *siblings = Node->Parent->Children;
+    if (after > 1)
+        ++siblings->tallRows;
+    else
+        --siblings->tallRows;
+}
+
+void TBaseVirtualTree::AddRows(PVirtualNode parent, std::int64_t delta) noexcept
+{
+    for (PVirtualNode node = parent;; node = node->Parent) {
+        const std::uint64_t before = RowsOf(node);
+        node->Children->rows += static_cast<std::uint64_t>(delta);
+        if (node == &root_ || !node->Has(vsExpanded))
+            return;
+        CountTall(node, before, RowsOf(node));
+    }
 }
 
 PVirtualNode TBaseVirtualTree::AddChild(PVirtualNode Parent, void *UserData)
@@ -183,32 +221,30 @@ PVirtualNode TBaseVirtualTree::AddChild(PVirtualNode Parent, void *UserData)
 
     // Everything that can fail happens before the tree changes, so a failure
     // leaves no half-made node behind.
-    auto &siblings = Parent->Children;
-    if (siblings.size() == siblings.capacity())
-        siblings.reserve(std::max<std::size_t>(8, siblings.capacity() * 2));
-    std::unique_ptr<TVirtualNode, void (*)(TVirtualNode *)> node(MakeNode(Parent), [](TVirtualNode *n) {
-        n->~TVirtualNode();
-        ::operator delete(static_cast<void *>(n));
-    });
+    Parent->Children = TVirtualNodeChildren::Reserve(Parent->Children);
+    PVirtualNode node = MakeNode(Parent);
     if (UserData) {
-        if (nodeDataSize_ < static_cast<int>(sizeof(void *)))
+        if (nodeDataSize_ < static_cast<int>(sizeof(void *))) {
+            node->~TVirtualNode();
+            arena_.Free(node);
             throw EAssertionFailed("AddChild: the node data area is too small for the user data pointer");
-        std::memcpy(DataOf(node.get()), &UserData, sizeof UserData);
+        }
+        std::memcpy(DataOf(node), &UserData, sizeof UserData);
     }
 
-    const auto index = static_cast<unsigned>(Parent->Children.size());
-    node->Index = index;
+    auto &siblings = *Parent->Children;
+    node->Index = siblings.count;
     auto *peer = TreePeer();
     if (peer)
-        peer->BeginInsertNodes(Parent == &root_ ? nullptr : Parent, index, 1);
-    Parent->Children.push_back(node.get());
-    PVirtualNode added = node.release();
+        peer->BeginInsertNodes(Parent == &root_ ? nullptr : Parent, node->Index, 1);
+    siblings.begin()[siblings.count++] = node;
+    AddRows(Parent, 1);
     if (peer)
         peer->EndInsertNodes();
 
     if (options_.AutoOptions.Contains(toAutoSort) && header_.SortColumn != NoColumn)
         Sort(Parent == &root_ ? nullptr : Parent, header_.SortColumn, header_.SortDirection);
-    return added;
+    return node;
 }
 
 void *TBaseVirtualTree::GetNodeData(PVirtualNode Node)
@@ -244,23 +280,23 @@ void TBaseVirtualTree::Clear()
     auto *peer = TreePeer();
     if (peer)
         peer->BeginClear();
-    auto children = std::move(root_.Children);
-    root_.Children.clear();
-    for (PVirtualNode child : children)
-        FreeNode(child);
+    FreeChildren(&root_);
+    arena_.Reset();
+    focused_ = nullptr;
     if (peer)
         peer->EndClear();
 }
 
 unsigned TBaseVirtualTree::ChildCount(PVirtualNode Node) const noexcept
 {
-    return static_cast<unsigned>((Node ? Node : &root_)->Children.size());
+    const TVirtualNodeChildren *children = (Node ? Node : &root_)->Children;
+    return children ? children->count : 0;
 }
 
 PVirtualNode TBaseVirtualTree::GetChild(PVirtualNode Node, unsigned index) const noexcept
 {
-    const auto &children = (Node ? Node : &root_)->Children;
-    return index < children.size() ? children[index] : nullptr;
+    TVirtualNodeChildren *children = (Node ? Node : &root_)->Children;
+    return children && index < children->count ? (*children)[index] : nullptr;
 }
 
 unsigned TBaseVirtualTree::GetNodeLevel(PVirtualNode Node) const noexcept
@@ -269,6 +305,123 @@ unsigned TBaseVirtualTree::GetNodeLevel(PVirtualNode Node) const noexcept
     for (PVirtualNode n = Node; n && n->Parent && n->Parent != &root_; n = n->Parent)
         ++level;
     return level;
+}
+
+std::uint64_t TBaseVirtualTree::VisibleCount() const noexcept
+{
+    return root_.Children ? root_.Children->rows : 0;
+}
+
+PVirtualNode TBaseVirtualTree::GetNodeAtRow(std::uint64_t row) noexcept
+{
+    PVirtualNode parent = &root_;
+    while (parent->Children && row < parent->Children->rows) {
+        TVirtualNodeChildren &children = *parent->Children;
+        if (children.tallRows == 0)
+            return children[static_cast<std::size_t>(row)];
+        PVirtualNode below = nullptr;
+        for (PVirtualNode child : children) {
+            const std::uint64_t rows = RowsOf(child);
+            if (row < rows) {
+                if (row == 0)
+                    return child;
+                row -= 1;
+                below = child;
+                break;
+            }
+            row -= rows;
+        }
+        if (!below)
+            return nullptr;
+        parent = below;
+    }
+    return nullptr;
+}
+
+std::uint64_t TBaseVirtualTree::GetRowOf(PVirtualNode Node) const noexcept
+{
+    std::uint64_t row = 0;
+    for (PVirtualNode n = Node; n && n != &root_; n = n->Parent) {
+        TVirtualNodeChildren &siblings = *n->Parent->Children;
+        if (siblings.tallRows == 0) {
+            row += n->Index;
+        } else {
+            for (std::uint32_t i = 0; i < n->Index; ++i)
+                row += RowsOf(siblings[i]);
+        }
+        if (n->Parent != &root_)
+            row += 1;
+    }
+    return row;
+}
+
+bool TBaseVirtualTree::IsVisible(PVirtualNode Node) const noexcept
+{
+    if (!Node || Node == &root_)
+        return false;
+    for (PVirtualNode a = Node->Parent; a && a != &root_; a = a->Parent)
+        if (!a->Has(vsExpanded))
+            return false;
+    return true;
+}
+
+PVirtualNode TBaseVirtualTree::GetNextVisible(PVirtualNode Node) const noexcept
+{
+    if (!Node)
+        return nullptr;
+    if (Node->Has(vsExpanded) && Node->Children && Node->Children->count > 0)
+        return (*Node->Children)[0];
+    for (PVirtualNode n = Node; n && n != &root_; n = n->Parent) {
+        TVirtualNodeChildren &siblings = *n->Parent->Children;
+        if (n->Index + 1 < siblings.count)
+            return siblings[n->Index + 1];
+    }
+    return nullptr;
+}
+
+PVirtualNode TBaseVirtualTree::GetPreviousVisible(PVirtualNode Node) const noexcept
+{
+    if (!Node || Node == &root_)
+        return nullptr;
+    if (Node->Index == 0)
+        return Node->Parent == &root_ ? nullptr : Node->Parent;
+    PVirtualNode n = (*Node->Parent->Children)[Node->Index - 1];
+    while (n->Has(vsExpanded) && n->Children && n->Children->count > 0)
+        n = (*n->Children)[n->Children->count - 1];
+    return n;
+}
+
+void TBaseVirtualTree::SetExpanded(PVirtualNode Node, bool expanded)
+{
+    if (!Node || Node == &root_ || Node->Has(vsExpanded) == expanded)
+        return;
+    const std::uint64_t before = RowsOf(Node);
+    if (expanded)
+        Node->States |= vsExpanded;
+    else
+        Node->States &= static_cast<std::uint16_t>(~vsExpanded);
+    const std::uint64_t after = RowsOf(Node);
+    if (before != after) {
+        CountTall(Node, before, after);
+        AddRows(Node->Parent, static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before));
+    }
+    if (!expanded && focused_ && !IsVisible(focused_))
+        SetFocusedNode(Node);
+    if (TreePeer())
+        TreePeer()->ExpansionChanged(Node);
+}
+
+void TBaseVirtualTree::SetFocusedNode(PVirtualNode Node)
+{
+    if (Node == &root_)
+        Node = nullptr;
+    if (focused_)
+        focused_->States &= static_cast<std::uint16_t>(~vsSelected);
+    focused_ = Node;
+    if (focused_)
+        focused_->States |= vsSelected;
+    if (TreePeer())
+        TreePeer()->Invalidate();
 }
 
 void TBaseVirtualTree::InitNode(PVirtualNode Node)
@@ -291,19 +444,23 @@ int TBaseVirtualTree::DoCompare(PVirtualNode Node1, PVirtualNode Node2, TColumnI
 void TBaseVirtualTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirection Direction)
 {
     PVirtualNode parent = Node ? Node : &root_;
-    auto sorted = parent->Children;
+    if (!parent->Children)
+        return;
+    TVirtualNodeChildren &children = *parent->Children;
+    std::vector<PVirtualNode> sorted(children.begin(), children.end());
     std::stable_sort(sorted.begin(), sorted.end(), [&](PVirtualNode a, PVirtualNode b) {
         const int c = DoCompare(a, b, Column);
         return Direction == sdAscending ? c < 0 : c > 0;
     });
-    if (sorted == parent->Children)
+    if (std::equal(sorted.begin(), sorted.end(), children.begin()))
         return;
     auto *peer = TreePeer();
     if (peer)
         peer->BeginReorder(Node);
-    parent->Children = std::move(sorted);
-    for (std::size_t i = 0; i < parent->Children.size(); ++i)
-        parent->Children[i]->Index = static_cast<std::uint32_t>(i);
+    for (std::uint32_t i = 0; i < children.count; ++i) {
+        children.begin()[i] = sorted[i];
+        sorted[i]->Index = i;
+    }
     if (peer)
         peer->EndReorder();
 }

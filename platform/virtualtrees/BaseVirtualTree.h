@@ -3,6 +3,7 @@
 #include "vcl/Exception.h"
 #include "vcl/WinControl.h"
 #include "virtualtrees/Header.h"
+#include "virtualtrees/NodeArena.h"
 #include "virtualtrees/TreeOptions.h"
 #include "virtualtrees/VirtualNode.h"
 
@@ -28,7 +29,7 @@ using TVTCompareEvent = std::function<void(TBaseVirtualTree *Sender, PVirtualNod
 class TBaseVirtualTree : public TWinControl
 {
 public:
-    static constexpr std::size_t NodeDataAlignment = alignof(std::max_align_t);
+    static constexpr std::size_t NodeDataAlignment = alignof(void *);
 
     explicit TBaseVirtualTree(TComponent *Owner);
     ~TBaseVirtualTree() override;
@@ -60,12 +61,32 @@ public:
     PVirtualNode RootNode() noexcept { return &root_; }
     unsigned RootNodeCount() const noexcept { return ChildCount(nullptr); }
     unsigned ChildCount(PVirtualNode Node) const noexcept;
+    bool HasChildren(PVirtualNode Node) const noexcept { return ChildCount(Node) > 0; }
     // The child at `index`, or null.
     PVirtualNode GetChild(PVirtualNode Node, unsigned index) const noexcept;
     // Depth of a node: 0 for a top-level node.
     unsigned GetNodeLevel(PVirtualNode Node) const noexcept;
     // Makes sure OnInitNode has run for the node.
     void InitNode(PVirtualNode Node);
+
+    // Rows: the nodes a view shows, top to bottom (children of expanded nodes
+    // follow their parent). Finding a row's node costs nothing per row while
+    // no expanded node has children, however many rows there are.
+    std::uint64_t VisibleCount() const noexcept;
+    // Null past the last row.
+    PVirtualNode GetNodeAtRow(std::uint64_t row) noexcept;
+    // The row of a node whose ancestors are all expanded.
+    std::uint64_t GetRowOf(PVirtualNode Node) const noexcept;
+    bool IsVisible(PVirtualNode Node) const noexcept;
+    PVirtualNode GetNextVisible(PVirtualNode Node) const noexcept;
+    PVirtualNode GetPreviousVisible(PVirtualNode Node) const noexcept;
+    bool Expanded(PVirtualNode Node) const noexcept { return Node && Node->Has(vsExpanded); }
+    void SetExpanded(PVirtualNode Node, bool expanded);
+
+    // The one focused node, which is also the selected one; null for none.
+    PVirtualNode FocusedNode() const noexcept { return focused_; }
+    void SetFocusedNode(PVirtualNode Node);
+    bool Selected(PVirtualNode Node) const noexcept { return Node && Node->Has(vsSelected); }
 
     TVTHeader &Header() noexcept { return header_; }
     const TVTHeader &Header() const noexcept { return header_; }
@@ -98,8 +119,15 @@ private:
     void EnsureNodeDataSize();
     PVirtualNode MakeNode(PVirtualNode parent);
     void FreeNode(PVirtualNode Node) noexcept;
+    void FreeChildren(PVirtualNode Node) noexcept;
+    static std::uint64_t RowsOf(PVirtualNode Node) noexcept;
+    // `parent`'s children now take `delta` more rows.
+    void AddRows(PVirtualNode parent, std::int64_t delta) noexcept;
+    static void CountTall(PVirtualNode Node, std::uint64_t before, std::uint64_t after) noexcept;
 
     TVirtualNode root_;
+    NodeArena arena_;
+    PVirtualNode focused_ = nullptr;
     int nodeDataSize_ = -1;
     const RecordType *recordType_ = nullptr;
     TVTHeader header_;

@@ -17,6 +17,8 @@ public:
     // The order of `parent`'s children is about to change.
     virtual void BeginReorder(PVirtualNode parent) = 0;
     virtual void EndReorder() = 0;
+    // A node was expanded or collapsed.
+    virtual void ExpansionChanged(PVirtualNode node) = 0;
     // All nodes are about to go.
     virtual void BeginClear() = 0;
     virtual void EndClear() = 0;

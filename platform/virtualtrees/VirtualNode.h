@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 // What a text request asks for: the cell's text, or the static text drawn
 // after it.
@@ -23,15 +22,17 @@ enum TVirtualNodeState : std::uint16_t
     vsRecordLive = 1 << 3, // a typed record has been constructed in the data area
 };
 
+struct TVirtualNodeChildren;
+
 // One node of a tree. The tree allocates each node together with its user
-// data area, which follows the node in memory, zero-filled.
+// data area, which follows the node in memory, zero-filled. Nodes are small
+// on purpose: a tree of millions of rows is mostly nodes.
 struct TVirtualNode
 {
     TVirtualNode *Parent = nullptr;
-    std::vector<TVirtualNode *> Children;
-    std::uint32_t Index = 0; // among its siblings
+    TVirtualNodeChildren *Children = nullptr; // owned by the tree; null while there are none
+    std::uint32_t Index = 0;                  // among its siblings
     std::uint16_t States = 0;
-    std::uint16_t NodeHeight = 0;
 
     bool Has(TVirtualNodeState s) const noexcept { return (States & s) != 0; }
 };

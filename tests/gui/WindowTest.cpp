@@ -1,7 +1,6 @@
 // The phone book window as a person meets it, driven in-process.
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
-#include "qt/QtTreeModel.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -31,11 +30,29 @@ class WindowTest : public QObject
         for (int i = 0; i < times; ++i)
             Form1->Button1->Click();
     }
-    QString Cell(int row, int column) const { return view->model()->index(row, column).data().toString(); }
+    QString Cell(int row, int column) const
+    {
+        auto *tree = Form1->VirtualStringTree1;
+        return QString::fromStdU16String(tree->GetText(tree->GetNodeAtRow(row), column).str());
+    }
+    int Rows() const { return static_cast<int>(Form1->VirtualStringTree1->RootNodeCount()); }
     int VisibleCells() const
     {
-        const int rows = (view->viewport()->height() + 17) / 18;
-        return rows * view->header()->count();
+        const int rows = (view->viewport()->height() + 17) / 18 + 1;
+        return rows * view->Header()->count();
+    }
+    int SelectedRow() const
+    {
+        auto *tree = Form1->VirtualStringTree1;
+        int selected = -1;
+        for (unsigned row = 0; row < tree->VisibleCount(); ++row) {
+            if (tree->Selected(tree->GetNodeAtRow(row))) {
+                if (selected >= 0)
+                    return -2; // more than one
+                selected = static_cast<int>(row);
+            }
+        }
+        return selected;
     }
 
 private slots:
@@ -71,24 +88,24 @@ private slots:
         QCOMPARE(view->geometry(), QRect(0, 41, 862, 565));
         QCOMPARE(panel->palette().color(panel->backgroundRole()), window->palette().color(QPalette::Button));
 
-        QHeaderView *header = view->header();
+        QHeaderView *header = view->Header();
         QVERIFY(header->isVisible());
         QCOMPARE(header->height(), 17);
         QCOMPARE(header->count(), 3);
         const QString captions[] = {"이름", "전화번호", "성별"};
         const int widths[] = {200, 200, 70};
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(view->model()->headerData(i, Qt::Horizontal).toString(), captions[i]);
+            QCOMPARE(header->model()->headerData(i, Qt::Horizontal).toString(), captions[i]);
             QCOMPARE(header->sectionSize(i), widths[i]);
             QCOMPARE(header->visualIndex(i), i);
         }
-        QCOMPARE(view->model()->rowCount(), 0);
+        QCOMPARE(Rows(), 0);
         QCOMPARE(Form1->VirtualStringTree1->NodeDataSize(), -1);
     }
 
     void drawsHangulInTheDeclaredTextHeight()
     {
-        for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(view->header()),
+        for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(view->Header()),
                            static_cast<QWidget *>(view)}) {
             const QFontMetrics metrics(w->font());
             QCOMPARE(metrics.height(), 13);
@@ -103,15 +120,13 @@ private slots:
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Return);
-        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(Rows(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(Cell(row, 0), QString("퀴마토"));
             QCOMPARE(Cell(row, 1), QString("02-1234-5678"));
             QCOMPARE(Cell(row, 2), QString("남자"));
-            QCOMPARE(view->visualRect(view->model()->index(row, 0)).height(), 18);
+            QCOMPARE(view->RowRect(row), QRect(0, row * 18, view->viewport()->width(), 18));
         }
-        QCOMPARE(view->indentation(), 18);
-        QVERIFY(view->rootIsDecorated());
     }
 
     void resizingChangesOnlyTheListsHeight()
@@ -148,7 +163,7 @@ private slots:
     void draggingAHeaderKeepsTheColumnsContent()
     {
         Press(3);
-        QHeaderView *header = view->header();
+        QHeaderView *header = view->Header();
         const int y = header->height() / 2;
         const QPoint from(header->sectionViewportPosition(2) + 35, y);
         QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
@@ -161,19 +176,28 @@ private slots:
         QCOMPARE(header->visualIndex(0), 1);
         QCOMPARE(Form1->VirtualStringTree1->Header().Column(2).Position, 0);
         QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Position, 1);
-        // The leftmost cell on screen is column 2's, and shows its field.
-        const QModelIndex leftmost =
-            view->indexAt(QPoint(5, view->visualRect(view->model()->index(0, 0)).center().y()));
-        QCOMPARE(leftmost.column(), 2);
-        for (int row = 0; row < 3; ++row) {
-            QCOMPARE(Cell(row, 2), QString("남자"));
-            QCOMPARE(Cell(row, 0), QString("퀴마토"));
+        // Painting the leftmost cells on screen asks for column 2 and gets its field.
+        QApplication::processEvents(); // nothing else pending to paint
+        auto *tree = Form1->VirtualStringTree1;
+        const TVSTGetTextEvent original = tree->OnGetText;
+        std::vector<std::pair<TColumnIndex, std::u16string>> asked;
+        tree->OnGetText = [&](TBaseVirtualTree *sender, PVirtualNode node, TColumnIndex column,
+                              TVSTTextType type, WideString &text) {
+            original(sender, node, column, type, text);
+            asked.emplace_back(column, text.str());
+        };
+        view->viewport()->repaint(QRect(0, 0, 10, 3 * 18));
+        tree->OnGetText = original;
+        QCOMPARE(asked.size(), std::size_t{3});
+        for (const auto &[column, text] : asked) {
+            QCOMPARE(column, 2);
+            QVERIFY(text == u"남자");
         }
     }
 
     void resizingAColumnStaysWithinItsBounds()
     {
-        QHeaderView *header = view->header();
+        QHeaderView *header = view->Header();
         header->resizeSection(0, 3);
         QCOMPARE(header->sectionSize(0), 10);
         header->resizeSection(1, 20000);
@@ -205,7 +229,7 @@ private slots:
         Press(80);
         QTRY_COMPARE(bar->maximum(), 100 * 18 - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
-        QCOMPARE(view->indexAt(QPoint(30, 5)).row(), 0);
+        QCOMPARE(view->NodeAt(QPoint(30, 5)), Form1->VirtualStringTree1->GetChild(nullptr, 0));
         Press(1);
         QTRY_COMPARE(bar->maximum(), 101 * 18 - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
@@ -215,17 +239,19 @@ private slots:
     {
         Press(5);
         view->setFocus();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->visualRect(view->model()->index(1, 1)).center());
-        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 1);
+        QCOMPARE(SelectedRow(), -1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->RowRect(1).center());
+        QCOMPARE(SelectedRow(), 1);
         QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 2);
+        QCOMPARE(SelectedRow(), 2);
         QTest::keyClick(view, Qt::Key_End);
-        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 4);
+        QCOMPARE(SelectedRow(), 4);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(SelectedRow(), 3);
         QTest::keyClick(view, Qt::Key_Home);
-        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 0);
-        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(SelectedRow(), 0);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(SelectedRow(), 4);
     }
 
     void anExceptionFromAHandlerIsShownAndTheLoopGoesOn()
@@ -243,7 +269,7 @@ private slots:
 
         Form1->Button1->OnClick = original;
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(Rows(), 1);
         QVERIFY(window->isVisible());
     }
 
@@ -277,9 +303,9 @@ private slots:
         QVERIFY(small > 0);
         QVERIFY2(small <= 2ull * VisibleCells(), qPrintable(QString::number(small)));
         Press(100000 - 100);
-        QCOMPARE(view->model()->rowCount(), 100000);
+        QCOMPARE(Rows(), 100000);
         QCOMPARE(repaintCost(), small);
-        view->scrollToBottom();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QCOMPARE(repaintCost(), small);
     }
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,11 @@ struct FailureCase
     int line;
     std::string_view fragment;
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const FailureCase failureCases[] = {
     {"SyntaxError", R"({

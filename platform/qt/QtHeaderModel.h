@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class TVirtualStringTree;
+
+namespace vcl::qt {
+
+// The columns of a tree as Qt's header view wants them: sections with
+// captions and no rows. A tree without columns shows one unnamed column.
+class QtHeaderModel final : public QAbstractTableModel
+{
+public:
+    QtHeaderModel(TVirtualStringTree &tree, QObject *parent);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The tree's columns changed.
+    void Reload();
+
+private:
+    TVirtualStringTree &tree_;
+    int columns_ = 1;
+};
+
+} // namespace vcl::qt

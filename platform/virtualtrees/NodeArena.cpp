@@ -1,0 +1,41 @@
+#include "virtualtrees/NodeArena.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+void NodeArena::SetSlotSize(std::size_t bytes)
+{
+    assert(blocks_.empty());
+    const std::size_t align = alignof(void *);
+    slotSize_ = (std::max(bytes, sizeof(void *)) + align - 1) / align * align;
+}
+
+void *NodeArena::Allocate()
+{
+    if (freeList_) {
+        void *slot = freeList_;
+        std::memcpy(&freeList_, slot, sizeof freeList_);
+        return slot;
+    }
+    const std::size_t perBlock = std::max<std::size_t>(1, blockBytes / slotSize_);
+    if (blocks_.empty() || usedInLastBlock_ == perBlock) {
+        // Left uninitialised: pages are only touched as slots are handed out.
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(perBlock * slotSize_));
+        usedInLastBlock_ = 0;
+    }
+    return blocks_.back().get() + slotSize_ * usedInLastBlock_++;
+}
+
+void NodeArena::Free(void *slot) noexcept
+{
+    std::memcpy(slot, &freeList_, sizeof freeList_);
+    freeList_ = slot;
+}
+
+void NodeArena::Reset() noexcept
+{
+    blocks_.clear();
+    usedInLastBlock_ = 0;
+    freeList_ = nullptr;
+}
