@@ -7,6 +7,18 @@
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+// The entry every press adds, built once: each row shares its strings rather
+// than copying them, so a row costs its node and three handles.
+const TPhonebookEntry &SampleEntry()
+{
+    static const TPhonebookEntry entry{"퀴마토", "02-1234-5678", "남자"};
+    return entry;
+}
+
+} // namespace
+
 TForm1::TForm1(TComponent *Owner) : TForm(Owner)
 {
     LoadLayout(Class());
@@ -57,7 +69,7 @@ void TForm1::Button1Click(TObject *)
     if (!Node)
         return;
     TPhonebookEntry *Entry = VirtualStringTree1->GetNodeData<TPhonebookEntry>(Node);
-    Entry->Name = "퀴마토";
-    Entry->Phone = "02-1234-5678";
-    Entry->Gender = "남자";
+    Entry->Name = SampleEntry().Name;
+    Entry->Phone = SampleEntry().Phone;
+    Entry->Gender = SampleEntry().Gender;
 }

@@ -82,7 +82,7 @@ TEST_F(PhonebookHandlers, TheRecordHoldsCodePage949BytesSharedBetweenRows)
     EXPECT_EQ(first->Name.view(), "\xC4\xFB\xB8\xB6\xC5\xE4");
     EXPECT_EQ(first->Gender.view(), "\xB3\xB2\xC0\xDA");
     EXPECT_EQ(first->Phone.view(), "02-1234-5678");
-    EXPECT_EQ(second->Name, first->Name);
+    EXPECT_EQ(second->Name.c_str(), first->Name.c_str()); // one buffer, shared
 }
 
 TEST_F(PhonebookHandlers, CellsOutsideTheColumnsKeepTheDefaultText)
