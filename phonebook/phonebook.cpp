@@ -65,11 +65,13 @@ void TForm1::VirtualStringTree1GetText(TBaseVirtualTree *Sender, PVirtualNode No
 
 void TForm1::Button1Click(TObject *)
 {
+    // Taken first: should building it fail, no row has been added yet.
+    const TPhonebookEntry &Sample = SampleEntry();
     PVirtualNode Node = VirtualStringTree1->AddChild(nullptr);
     if (!Node)
         return;
     TPhonebookEntry *Entry = VirtualStringTree1->GetNodeData<TPhonebookEntry>(Node);
-    Entry->Name = SampleEntry().Name;
-    Entry->Phone = SampleEntry().Phone;
-    Entry->Gender = SampleEntry().Gender;
+    Entry->Name = Sample.Name;
+    Entry->Phone = Sample.Phone;
+    Entry->Gender = Sample.Gender;
 }
