@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Drives the real executable the way a person would: on a private Xvfb with openbox, clicks "노드 추가" three
+# times, reads the rows back from a screenshot, then closes the window with alt+F4 and expects exit code 0.
+# Usage: window_e2e.sh <phonebook-executable> [screenshot.png]
+#   The screenshot is kept (default: a new file in $TMPDIR) and its path is printed.
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 <phonebook-executable> [screenshot.png]" >&2
+    exit 2
+fi
+exe=$1
+screenshot=${2:-}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[[ -x $exe ]] || fail "not an executable: $exe"
+for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
+done
+# Without a Hangul font Qt silently draws boxes, which would still count as ink below.
+[[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+bus_pid=
+app_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    local pid
+    for pid in "$app_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Polls "$@" every 50 ms for up to $1 seconds.
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
+    grep -qx '[0-9]\+' "$work/display"
+}
+wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+# The window manager places the frame, not the client, and is what makes alt+F4 close a window.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(cat "$work/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until 10 wm_ready || fail "openbox did not become ready within 10 s"
+
+# A desktop session has a bus; without one libdbus leaks on the failed connect, which LSan reports.
+if command -v dbus-daemon >/dev/null; then
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" --print-address=3 \
+        3>"$work/bus.address" 2>"$work/dbus.log" &
+    bus_pid=$!
+    # shellcheck disable=SC2317 # run by wait_until
+    bus_ready() {
+        kill -0 "$bus_pid" 2>/dev/null || fail "dbus-daemon exited: $(cat "$work/dbus.log")"
+        [[ -s $work/bus.address ]]
+    }
+    wait_until 10 bus_ready || fail "dbus-daemon did not start within 10 s"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+else
+    echo "note: dbus-daemon is not installed; the program runs without a session bus" >&2
+    unset DBUS_SESSION_BUS_ADDRESS
+fi
+
+QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+app_exited() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+app_output() {
+    if [[ -s $work/app.log ]]; then
+        printf '\n--- program output ---\n%s' "$(cat "$work/app.log")"
+    fi
+}
+
+# The search runs aside so that a program dying early fails at once instead of after the timeout.
+timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' >"$work/wid" 2>/dev/null &
+search_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+window_or_exit() {
+    [[ -s $work/wid ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
+}
+wait_until 21 window_or_exit || true
+kill "$search_pid" 2>/dev/null || true
+wait "$search_pid" 2>/dev/null || true
+wid=$(head -n 1 "$work/wid")
+if [[ -z $wid ]]; then
+    app_exited && fail "the program exited before showing its window$(app_output)"
+    fail "no visible window titled 'Form1' appeared within 20 s$(app_output)"
+fi
+
+# Client geometry from xwininfo; xdotool's own geometry counts the frame twice under a reparenting manager.
+# shellcheck disable=SC2317 # run by wait_until
+frame_known() {
+    xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'
+}
+wait_until 5 frame_known || fail "openbox did not frame window $wid within 5 s"
+read -r client_x client_y client_w client_h < <(xwininfo -id "$wid" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
+IFS=', ' read -r frame_left _ frame_top _ < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //')
+[[ ${client_w}x${client_h} == 862x606 ]] || fail "client area is ${client_w}x${client_h}, expected 862x606"
+frame_x=$((client_x - frame_left))
+frame_y=$((client_y - frame_top))
+[[ $frame_x,$frame_y == 515,137 ]] || fail "window frame is at $frame_x,$frame_y, expected 515,137"
+
+# Prints a fingerprint of the window's current picture.
+picture() {
+    import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
+}
+# Waits until the picture differs from $1 (if given) and then holds still for one poll: the repaint is done.
+wait_painted() {
+    local before=${1:-} previous current tries=100
+    previous=$(picture)
+    while :; do
+        sleep 0.05
+        current=$(picture)
+        if [[ $current != "$before" && $current == "$previous" ]]; then
+            return 0
+        fi
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        previous=$current
+    done
+}
+
+# Hovering highlights the button; let that settle so each wait below sees only its click's effect.
+# "노드 추가" covers client x 32..128, y 8..32.
+xdotool mousemove --window "$wid" 80 20
+wait_painted || fail "the window kept changing for 5 s after the pointer moved onto the button"
+for click in 1 2 3; do
+    before=$(picture)
+    xdotool click 1
+    wait_painted "$before" || fail "the window did not change within 5 s after click $click$(app_output)"
+done
+
+if [[ -z $screenshot ]]; then
+    screenshot=$(mktemp --tmpdir phonebook-e2e.XXXXXX.png)
+fi
+mkdir -p "$(dirname "$screenshot")"
+import -window "$wid" "$screenshot" || fail "cannot take a screenshot of window $wid"
+echo "screenshot: $screenshot"
+
+# Pixels darker than mid-grey in a crop of the screenshot, and where they lie in it ("count left top").
+# Text is near black even where antialiased, while tree lines, grid lines and the header's shading stay
+# light, so only glyphs count. The black border gives the bounding box a background to trim against.
+ink() {
+    local out
+    out=$(convert "$screenshot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 50% -negate \
+        -bordercolor black -border 1 -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null) || true
+    [[ $out =~ ^([0-9]+)\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] ||
+        fail "cannot measure the crop $3x$4+$1+$2 of $screenshot"
+    echo "${BASH_REMATCH[1]} $((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
+}
+pixel() {
+    convert "$screenshot" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:
+}
+# The list's frame is as wide as the pixels between the left (and the bottom) edge and the empty viewport,
+# measured halfway along; the top edge, under the header, cannot be told apart from it.
+list_top=41
+mid_x=$((client_w / 2))
+mid_y=$(((list_top + client_h) / 2))
+viewport=$(pixel "$mid_x" "$mid_y")
+frame=0
+while [[ $frame -lt 4 && $(pixel "$frame" "$mid_y") != "$viewport" ]]; do
+    frame=$((frame + 1))
+done
+bottom_frame=0
+while [[ $bottom_frame -lt 4 && $(pixel "$mid_x" $((client_h - 1 - bottom_frame))) != "$viewport" ]]; do
+    bottom_frame=$((bottom_frame + 1))
+done
+if [[ $frame -lt 1 || $frame -gt 2 || $bottom_frame -ne $frame ]]; then
+    fail "cannot find the list's frame (left $frame px, bottom $bottom_frame px) in $screenshot"
+fi
+
+# One row per click; kept apart from the click loop so that a lost or doubled click shows.
+expected_rows=3
+header_h=17
+row_h=18
+column_names=(이름 전화번호 성별)
+column_widths=(200 200 70)
+# A 2 px inset keeps section separators and row edges out of every crop. Rows show the same text, so
+# each column's text must sit at the same spot in every row band: rows 18 px apart, columns aligned.
+declare -A first_place=()
+check_band() {
+    local what=$1 top=$2 height=$3 expect=$4 x=$frame c cell measured n left top_in
+    for c in "${!column_widths[@]}"; do
+        cell="$what, column ${column_names[c]}"
+        measured=$(ink $((x + 2)) $((top + 2)) $((column_widths[c] - 4)) $((height - 4)))
+        read -r n left top_in <<<"$measured"
+        case $expect in
+        blank)
+            [[ $n -eq 0 ]] || problems+=("$cell: not blank ($n dark pixels)")
+            ;;
+        text | row)
+            if [[ $n -lt 8 ]]; then
+                problems+=("$cell: no text ($n dark pixels)")
+            elif [[ $expect == row && -z ${first_place[$c]:-} ]]; then
+                first_place[$c]="$left $top_in"
+            elif [[ $expect == row && ${first_place[$c]} != "$left $top_in" ]]; then
+                problems+=("$cell: text at +$left+$top_in in the cell, in row 1 at +${first_place[$c]// /+}")
+            fi
+            ;;
+        esac
+        x=$((x + column_widths[c]))
+    done
+}
+problems=()
+header_top=$((list_top + frame))
+rows_top=$((header_top + header_h))
+check_band "header" "$header_top" "$header_h" text
+for ((row = 0; row < expected_rows; row++)); do
+    check_band "row $((row + 1))" $((rows_top + row * row_h)) "$row_h" row
+done
+check_band "row $((expected_rows + 1))" $((rows_top + expected_rows * row_h)) "$row_h" blank
+# Everything under the last expected row, across the whole viewport, must be empty too.
+below=$((rows_top + (expected_rows + 1) * row_h))
+measured=$(ink "$frame" "$below" $((client_w - 2 * frame)) $((client_h - frame - below)))
+read -r n _ <<<"$measured"
+[[ $n -eq 0 ]] || problems+=("below row $((expected_rows + 1)): not blank ($n dark pixels)")
+if [[ ${#problems[@]} -gt 0 ]]; then
+    fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
+        "$(printf '\n  %s' "${problems[@]}")"
+fi
+
+# Close it the way a user does; the manager only sends alt+F4's close to the active window.
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+wait_until 10 app_exited || fail "the program did not exit within 10 s of alt+F4"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program exited with status $status after alt+F4$(app_output)"
+
+echo "OK: header and $expected_rows rows shown, closed by alt+F4 with status 0 ($exe)"
