@@ -1,5 +1,7 @@
 #include "text/AnsiString.h"
 
+#include "text/AllocationProbe.h"
+
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -19,6 +21,7 @@ AnsiString::AnsiString(std::string_view text)
 {
     if (text.empty())
         return;
+    allocation_probe::Check();
     void *memory = ::operator new(sizeof(Buffer) + text.size() + 1);
     data_ = new (memory) Buffer{{1}, static_cast<int>(text.size())};
     std::memcpy(data_->chars(), text.data(), text.size());

@@ -1,5 +1,7 @@
 #include "virtualtrees/NodeArena.h"
 
+#include "text/AllocationProbe.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -20,8 +22,12 @@ void *NodeArena::Allocate()
     }
     const std::size_t perBlock = std::max<std::size_t>(1, blockBytes / slotSize_);
     if (blocks_.empty() || usedInLastBlock_ == perBlock) {
+        allocation_probe::Check();
         // Left uninitialised: pages are only touched as slots are handed out.
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(perBlock * slotSize_));
+        auto block = std::make_unique_for_overwrite<std::byte[]>(perBlock * slotSize_);
+        if (blocks_.size() == blocks_.capacity())
+            allocation_probe::Check();
+        blocks_.push_back(std::move(block));
         usedInLastBlock_ = 0;
     }
     return blocks_.back().get() + slotSize_ * usedInLastBlock_++;

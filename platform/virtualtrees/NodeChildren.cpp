@@ -1,5 +1,7 @@
 #include "virtualtrees/NodeChildren.h"
 
+#include "text/AllocationProbe.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -13,6 +15,7 @@ TVirtualNodeChildren *TVirtualNodeChildren::Reserve(TVirtualNodeChildren *childr
     // Grows by half: large blocks are remapped rather than copied, and pages
     // not yet written cost nothing.
     const std::uint32_t capacity = old < 4 ? 4 : old + old / 2;
+    allocation_probe::Check();
     void *memory = std::realloc(children, sizeof(TVirtualNodeChildren) + sizeof(PVirtualNode) * capacity);
     if (!memory)
         throw std::bad_alloc();
