@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-    fonts-nanum xvfb xauth xdotool x11-utils imagemagick openbox binutils python3
+    cmake ninja-build g++ qt6-base-dev qt6-base-private-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+    fonts-nanum xvfb xauth xdotool x11-utils imagemagick openbox binutils python3 dbus-daemon
+    desktop-file-utils appstream gnuplot-nox
 )
 
 # One dpkg-query for all; it names unknown packages on stderr and exits 1, which only means "missing".

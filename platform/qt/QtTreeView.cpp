@@ -2,6 +2,7 @@
 
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
+#include "qt/QtTreeAccessible.h"
 #include "vcl/Application.h"
 #include "virtualtrees/VirtualStringTree.h"
 
@@ -37,6 +38,7 @@ bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
 QtTreeView::QtTreeView(TVirtualStringTree &tree)
     : tree_(tree), header_(new QHeaderView(Qt::Horizontal, this)), headerModel_(new QtHeaderModel(tree, this))
 {
+    InstallTreeAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -193,9 +195,10 @@ void QtTreeView::SyncOptions()
     viewport()->update();
 }
 
-void QtTreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
+void QtTreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
     UpdateScrollBars();
+    AnnounceNodesInserted(*this, parent, first, count);
     if (parent && !tree_.IsVisible(parent))
         return;
     // Only rows from the new nodes' elder sibling (its line now continues)
@@ -214,6 +217,7 @@ void QtTreeView::StructureChanged()
 {
     UpdateScrollBars();
     viewport()->update();
+    AnnounceStructureChanged(*this);
 }
 
 void QtTreeView::resizeEvent(QResizeEvent *event)
@@ -375,8 +379,11 @@ void QtTreeView::Focus(PVirtualNode node)
 {
     if (!node)
         return;
+    const PVirtualNode before = tree_.FocusedNode();
     DispatchMessage([&] { tree_.SetFocusedNode(node); });
     EnsureVisible(node);
+    if (tree_.FocusedNode() != before)
+        AnnounceFocus(*this);
 }
 
 void QtTreeView::keyPressEvent(QKeyEvent *event)
@@ -456,6 +463,7 @@ void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    AnnounceFocusIn(*this);
 }
 
 void QtTreeView::focusOutEvent(QFocusEvent *event)

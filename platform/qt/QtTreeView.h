@@ -24,6 +24,7 @@ class QtTreeView final : public QAbstractScrollArea
 public:
     explicit QtTreeView(TVirtualStringTree &tree);
 
+    TVirtualStringTree &Tree() const noexcept { return tree_; }
     QHeaderView *Header() const noexcept { return header_; }
     int RowHeight() const noexcept;
     // The first row in sight.

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "virtualtrees/VirtualNode.h"
+
+#include <QAccessibleWidget>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace vcl::qt {
+
+class QtTreeView;
+
+// Makes Qt's accessibility describe every QtTreeView with the interface below.
+void InstallTreeAccessibility();
+
+// What the view tells screen readers; nearly free while none listens.
+void AnnounceFocus(QtTreeView &view);
+// Qt announces the widget itself right after its focus-in event: the
+// focused cell is announced later, so that it is what a reader hears last.
+void AnnounceFocusIn(QtTreeView &view);
+void AnnounceNodesInserted(QtTreeView &view, PVirtualNode parent, unsigned first, unsigned count);
+void AnnounceStructureChanged(QtTreeView &view);
+
+// A QtTreeView as a screen reader sees it: a tree table whose rows are the
+// visible rows and whose columns are the header's in declaration order, with
+// the header cells and the cells in sight as children. A cell names a row and
+// a column, never a node (Clear frees nodes), and asks the view for its text
+// each time it is read.
+class QtTreeAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    explicit QtTreeAccessible(QtTreeView *view);
+    ~QtTreeAccessible() override;
+    QtTreeAccessible(const QtTreeAccessible &) = delete;
+    QtTreeAccessible &operator=(const QtTreeAccessible &) = delete;
+
+    // The focused node's cell in the main column, or null.
+    QAccessibleInterface *FocusedCell() const;
+    QAccessibleInterface *HeaderCell(int column) const;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface *> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override;
+    // Selection follows the focus, which only the keyboard and mouse move.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *event) override;
+
+private:
+    QtTreeView *View() const;
+    void DropCells() const;
+    void ShiftRows(std::uint64_t from, std::uint64_t by) const;
+    void EvictUnseen() const;
+
+    // Made on request; keyed by (row, column) and by column.
+    mutable std::map<std::pair<std::uint64_t, int>, QAccessible::Id> cells_;
+    mutable std::map<int, QAccessible::Id> headers_;
+};
+
+} // namespace vcl::qt
