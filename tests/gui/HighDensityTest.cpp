@@ -1,0 +1,106 @@
+// The window on a high-density screen: every size scales with the device
+// pixel ratio (run with QT_SCALE_FACTOR), edges that meet on a plain screen
+// still meet, and no text is cut off.
+#include "GuiTestSupport.h"
+#include "phonebook/phonebook.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace testing_support;
+
+class HighDensityTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> application;
+    QWidget *window = nullptr;
+    qreal ratio = 1;
+
+    static int Device(qreal logical, qreal ratio) { return int(std::lround(logical * ratio)); }
+
+private slots:
+    void initTestCase()
+    {
+        application = std::make_unique<TApplication>();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        for (int i = 0; i < 3; ++i)
+            Form1->Button1->Click();
+        window = FormPeerOf(Form1)->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ratio = window->devicePixelRatioF();
+        const qreal wanted = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        QCOMPARE(ratio, wanted);
+    }
+
+    void cleanupTestCase()
+    {
+        application.reset();
+        Form1 = nullptr;
+    }
+
+    void sizesScaleWithTheScreen()
+    {
+        // Layout stays in the window's own units; the screen multiplies.
+        QCOMPARE(WidgetOf(Form1->Panel1)->geometry(), QRect(0, 0, 862, 41));
+        QCOMPARE(WidgetOf(Form1->Button1)->geometry(), QRect(32, 8, 97, 25));
+        auto *view = ViewOf(Form1->VirtualStringTree1);
+        QCOMPARE(view->Header()->height(), 17);
+        QCOMPARE(view->RowRect(0).height(), 18);
+
+        const QImage picture = window->grab().toImage();
+        QCOMPARE(picture.size(), QSize(Device(862, ratio), Device(606, ratio)));
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        // The strip's bevel ends on the device row where the list begins,
+        // whatever the rounding: its shadow is the last row above the seam.
+        const int seam = Device(41, ratio);
+        const int x = picture.width() / 2;
+        const QRgb face = picture.pixel(x, Device(20, ratio));
+        QVERIFY(qGray(picture.pixel(x, seam - 1)) < qGray(face));
+        QVERIFY(qGray(picture.pixel(x, seam)) > qGray(picture.pixel(x, seam - 1)));
+    }
+
+    void fontsScaleAndNothingIsCut()
+    {
+        auto *button = static_cast<QPushButton *>(WidgetOf(Form1->Button1));
+        const QFontMetrics metrics(button->font());
+        QCOMPARE(metrics.height(), 13); // in the window's units, so 13 × ratio device pixels
+        QVERIFY(metrics.horizontalAdvance(button->text()) + 8 <= button->width());
+
+        auto *view = ViewOf(Form1->VirtualStringTree1);
+        const QFontMetrics cells(view->font());
+        const QFontMetrics headers(view->Header()->font());
+        const char16_t *rows[] = {u"퀴마토", u"02-1234-5678", u"남자"};
+        for (int column = 0; column < 3; ++column) {
+            const int width = view->Header()->sectionSize(column);
+            const int indent = column == 0 ? 18 : 0;
+            QVERIFY(cells.horizontalAdvance(QString::fromUtf16(rows[column])) + indent + 4 <= width);
+            const QString caption = view->Header()->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY(headers.horizontalAdvance(caption) + 4 <= width);
+            QVERIFY(cells.height() <= view->RowRect(0).height());
+        }
+        if (qEnvironmentVariableIsSet("PHONEBOOK_SCREENSHOT"))
+            window->grab().save(qEnvironmentVariable("PHONEBOOK_SCREENSHOT"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    HighDensityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HighDensityTest.moc"
