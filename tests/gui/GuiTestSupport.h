@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -66,6 +67,18 @@ inline int VisibleWindows()
         if (w->isVisible() && !qobject_cast<QMessageBox *>(w))
             ++count;
     return count;
+}
+
+// Runs one Qt Test class on the offscreen platform (unless another one is
+// asked for), with windows that stay until the test closes them.
+template <class TestClass> int RunGuiTest(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 } // namespace testing_support

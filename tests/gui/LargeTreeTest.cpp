@@ -141,14 +141,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    LargeTreeTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char **argv) { return testing_support::RunGuiTest<LargeTreeTest>(argc, argv); }
 
 #include "LargeTreeTest.moc"
