@@ -67,8 +67,11 @@ run_ctest build-asan \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ||
     failed+=(build-asan)
 
+# The layout reader and loader against a minute of arbitrary input.
+scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || failed+=(fuzz)
+
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "test: FAILED in ${failed[*]}" >&2
     exit 1
 fi
-echo "test: all tests passed (build, build-asan)"
+echo "test: all tests passed (build, build-asan, fuzz)"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 
 TWinControl::TWinControl(TComponent *Owner) : TControl(Owner)
 {
@@ -111,30 +112,37 @@ void TWinControl::Realign()
 
 TPoint TWinControl::AlignedExtent() const
 {
-    TPoint extent;
-    int right = 0;
-    int bottom = 0;
+    // In 64 bits and saturated: a layout may stack any number of strips, each as
+    // large as a control may be, and their sum need not fit an int.
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t right = 0;
+    std::int64_t bottom = 0;
     for (const TControl *c : controls_) {
         if (!c->Visible())
             continue;
+        const TRect &r = c->BoundsRect();
         switch (c->Align()) {
         case alTop:
         case alBottom:
-            extent.Y += c->Height();
+            height += r.Height;
             break;
         case alLeft:
         case alRight:
-            extent.X += c->Width();
+            width += r.Width;
             break;
         case alNone:
-            right = std::max(right, c->BoundsRect().Right());
-            bottom = std::max(bottom, c->BoundsRect().Bottom());
+            right = std::max(right, std::int64_t{r.Left} + r.Width);
+            bottom = std::max(bottom, std::int64_t{r.Top} + r.Height);
             break;
         default:
             break;
         }
     }
-    return {std::max(extent.X, right), std::max(extent.Y, bottom)};
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(std::min<std::int64_t>(value, INT_MAX));
+    };
+    return {clamped(std::max(width, right)), clamped(std::max(height, bottom))};
 }
 
 std::vector<TWinControl *> TWinControl::TabOrderList() const

@@ -35,7 +35,8 @@ TEST(AnsiString, AssignmentSharesTheText)
     AnsiString moved = std::move(b);
     EXPECT_TRUE(b.IsEmpty()); // NOLINT: moved-from is empty by design
     EXPECT_EQ(a.UseCount(), 2);
-    moved = moved; // self-assignment keeps the text
+    const AnsiString &self = moved;
+    moved = self; // self-assignment keeps the text
     EXPECT_EQ(moved.view(), "02-1234-5678");
     EXPECT_EQ(a.UseCount(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -147,6 +148,38 @@ TEST_F(LayoutLoader, BuildsControlsInOrderWithParentsFieldsAndHandlers)
     EXPECT_EQ(form.Tree->GetText(node, 2).str(), u"cell 2");
     EXPECT_EQ(form.textSender, form.Tree);
     EXPECT_EQ(other.textSender, nullptr);
+}
+
+// More strips as large as a control may be than an int can add up: the
+// aligned area saturates rather than overflowing, and each strip still starts
+// where the one before it ends.
+TEST_F(LayoutLoader, StripsBeyondTheRangeOfAnIntStillStack)
+{
+    constexpr int kSize = INT_MAX / 4; // the largest Width or Height a layout may give
+    constexpr int kStrips = 5;
+    const std::string size = std::to_string(kSize);
+    std::string layout = R"({ "object": "TestForm", "class": "TTestForm", "children": [)";
+    for (int i = 0; i < kStrips; ++i) {
+        const std::string n = std::to_string(i);
+        layout += (i ? ",\n" : "\n");
+        layout +=
+            R"({ "object": "Top)" + n + R"(", "class": "TPanel", "Align": "alTop", "Height": )" + size + "},";
+        layout +=
+            R"({ "object": "Left)" + n + R"(", "class": "TPanel", "Align": "alLeft", "Width": )" + size + "}";
+    }
+    layout += "] }";
+    TTestForm form(&application, layout);
+
+    EXPECT_EQ(form.ClientRect().Width, INT_MAX);
+    EXPECT_EQ(form.ClientRect().Height, INT_MAX);
+    for (int i = 0; i < kStrips; ++i) {
+        const auto *top = dynamic_cast<const TControl *>(form.FindComponent("Top" + std::to_string(i)));
+        const auto *left = dynamic_cast<const TControl *>(form.FindComponent("Left" + std::to_string(i)));
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(top->Top(), i * kSize) << "strip " << i;
+        EXPECT_EQ(left->Left(), i * kSize) << "strip " << i;
+    }
 }
 
 struct FailureCase
