@@ -146,8 +146,9 @@ template <class Record> const TBaseVirtualTree::RecordType &TBaseVirtualTree::Re
 
 template <class Record> Record *TBaseVirtualTree::GetNodeData(PVirtualNode Node)
 {
-    void *data = GetNodeData(Node);
-    if (!data)
+    // A real node always has its record: a data area too small for it is a
+    // checked failure, not a null to trip over.
+    if (!GetNodeData(Node) && (!Node || Node == RootNode()))
         return nullptr;
     return std::launder(static_cast<Record *>(BindRecord(Node, RecordTypeOf<Record>())));
 }

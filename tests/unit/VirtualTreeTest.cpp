@@ -95,6 +95,9 @@ TEST_F(VirtualTree, ATreeWithoutASizeHandlerHasNoDataArea)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(tree.NodeDataSize(), 0);
     EXPECT_EQ(tree.GetNodeData(node), nullptr);
+    // A record asked of it is refused, never handed out as null.
+    EXPECT_THROW(tree.GetNodeData<std::int32_t>(node), EAssertionFailed);
+    EXPECT_EQ(tree.GetNodeData<std::int32_t>(nullptr), nullptr);
 }
 
 TEST_F(VirtualTree, UserDataIsStoredAtTheStartOfTheDataArea)
