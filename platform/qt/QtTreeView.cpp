@@ -33,10 +33,34 @@ bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
     return node->Index + 1 < tree.ChildCount(parent);
 }
 
+// Qt's header ignores every pointer position left of itself while a section
+// is dragged, so a drag flung past its left end stopped where the last
+// position inside it was, or did nothing at all. Such positions count as its
+// left end instead.
+class HeaderView final : public QHeaderView
+{
+public:
+    explicit HeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->position().x() >= 0 || event->buttons() == Qt::NoButton) {
+            QHeaderView::mouseMoveEvent(event);
+            return;
+        }
+        QMouseEvent inside(event->type(), QPointF(0, event->position().y()), event->scenePosition(),
+                           event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                           event->pointingDevice());
+        QHeaderView::mouseMoveEvent(&inside);
+        event->setAccepted(inside.isAccepted());
+    }
+};
+
 } // namespace
 
 QtTreeView::QtTreeView(TVirtualStringTree &tree)
-    : tree_(tree), header_(new QHeaderView(Qt::Horizontal, this)), headerModel_(new QtHeaderModel(tree, this))
+    : tree_(tree), header_(new HeaderView(this)), headerModel_(new QtHeaderModel(tree, this))
 {
     InstallTreeAccessibility();
     setFocusPolicy(Qt::StrongFocus);
@@ -149,6 +173,22 @@ void QtTreeView::UpdateScrollBars()
     hbar->setRange(0, std::max(0, header_->length() - viewport()->width()));
 }
 
+void QtTreeView::ScheduleScrollBarUpdate()
+{
+    // Every range change of a scroll bar posts an event of its own; presses
+    // that come faster than the loop turns share one update instead.
+    if (scrollBarUpdatePending_)
+        return;
+    scrollBarUpdatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scrollBarUpdatePending_ = false;
+            UpdateScrollBars();
+        },
+        Qt::QueuedConnection);
+}
+
 void QtTreeView::UpdateHeaderGeometry()
 {
     const bool visible = tree_.Header().Options.Contains(hoVisible);
@@ -197,7 +237,7 @@ void QtTreeView::SyncOptions()
 
 void QtTreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    UpdateScrollBars();
+    ScheduleScrollBarUpdate();
     AnnounceNodesInserted(*this, parent, first, count);
     if (parent && !tree_.IsVisible(parent))
         return;

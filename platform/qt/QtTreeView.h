@@ -57,6 +57,7 @@ protected:
 
 private:
     void UpdateScrollBars();
+    void ScheduleScrollBarUpdate();
     void UpdateHeaderGeometry();
     // Where the joint of a node at `level` is and where its text starts,
     // relative to the main column's left edge.
@@ -72,6 +73,7 @@ private:
     QtHeaderModel *headerModel_;
     bool syncing_ = false;
     bool errorPending_ = false;
+    bool scrollBarUpdatePending_ = false;
 };
 
 } // namespace vcl::qt

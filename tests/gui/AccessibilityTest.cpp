@@ -374,6 +374,7 @@ private slots:
     void aLongListShowsOnlyTheCellsInSight()
     {
         Press(100000);
+        QApplication::processEvents(); // the scroll range follows once the loop turns
         QAccessibleInterface *list = List();
         QCOMPARE(Table()->rowCount(), 100000);
         const int rowsInSight = (view->viewport()->height() + 17) / 18;

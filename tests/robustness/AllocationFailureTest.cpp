@@ -50,6 +50,7 @@ class AllocationFailureTest : public QObject
             QVERIFY(tree->GetText(node, 2).str() == u"남자");
         }
         auto *view = ViewOf(tree);
+        QApplication::processEvents();
         QCOMPARE(view->verticalScrollBar()->maximum(),
                  std::max(0, int(expectedRows) * 18 - view->viewport()->height()));
     }
@@ -116,6 +117,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<AllocationFailureTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<AllocationFailureTest>(argc, argv);
+}
 
 #include "AllocationFailureTest.moc"

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Reads the real executable the way a screen reader does: in a private D-Bus session with its own
+# accessibility bus, on a private Xvfb with openbox, atspi_walk.py presses "노드 추가" three times through
+# AT-SPI, reads the list back cell by cell and follows the keyboard focus. Then alt+F4 closes the window
+# and the program must exit with status 0. Prints what the walker read.
+# Usage: atspi_e2e.sh <phonebook-executable> [atspi_walk.py options, e.g. --expect-rows 4]
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls "$@" every 50 ms for up to $1 seconds.
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Outside the session: check, make the private directories, and run the rest of this script in a
+# D-Bus session of its own; what its daemons print goes to a log rather than into the test's output.
+if [[ -z ${PHONEBOOK_ATSPI_WORK:-} ]]; then
+    if [[ $# -lt 1 ]]; then
+        echo "usage: $0 <phonebook-executable> [atspi_walk.py options]" >&2
+        exit 2
+    fi
+    [[ -x $1 ]] || fail "not an executable: $1"
+    for tool in dbus-run-session Xvfb openbox xdotool xprop /usr/libexec/at-spi-bus-launcher; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
+    done
+    # The python3 on PATH may be another interpreter, without the distribution's bindings.
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        fail "/usr/bin/python3 cannot import pyatspi (python3-pyatspi, gir1.2-atspi-2.0)"
+
+    started=$(date +%s%N)
+    work=$(mktemp -d)
+    session_pid=
+    # shellcheck disable=SC2317 # run by the traps
+    finish() {
+        if [[ -n $session_pid ]] && kill -0 "$session_pid" 2>/dev/null; then
+            kill "$session_pid" 2>/dev/null || true
+            wait "$session_pid" 2>/dev/null || true
+        fi
+        rm -rf "$work"
+    }
+    trap finish EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    # The accessibility bus puts its socket here too, and a desktop's bus named in the environment would
+    # be used instead of the session's own: nothing is shared with a desktop session.
+    mkdir -m 700 "$work/runtime"
+    unset AT_SPI_BUS_ADDRESS
+    # In the background, because bash runs a trap only once the foreground command has ended; timeout
+    # hands a signal on to the whole session.
+    PHONEBOOK_ATSPI_WORK=$work XDG_RUNTIME_DIR=$work/runtime timeout -k 5 45 \
+        dbus-run-session -- "$0" "$@" 8>&1 9>&2 >"$work/session.log" 2>&1 &
+    session_pid=$!
+    status=0
+    wait "$session_pid" || status=$?
+    session_pid=
+    if [[ $status -eq 124 || $status -eq 137 ]]; then
+        echo "FAIL: the run took longer than 45 s" >&2
+    fi
+    if [[ $status -ne 0 && -s $work/session.log ]]; then
+        printf -- '--- D-Bus session log ---\n%s\n' "$(cat "$work/session.log")" >&2
+    fi
+    if [[ $status -eq 0 ]]; then
+        echo "OK: read through AT-SPI and closed with status 0 in $((($(date +%s%N) - started) / 1000000)) ms"
+    fi
+    exit "$status"
+fi
+
+# Inside the session: our own output goes to the caller's again.
+exec 1>&8 2>&9 8>&- 9>&-
+exe=$1
+shift
+work=$PHONEBOOK_ATSPI_WORK
+unset PHONEBOOK_ATSPI_WORK
+
+xvfb_pid=
+wm_pid=
+app_pid=
+walker_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    local pid
+    for pid in "$walker_pid" "$app_pid" "$wm_pid" "$xvfb_pid"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
+    grep -qx '[0-9]\+' "$work/display"
+}
+wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+# The window manager activates the new window, so that typed keys reach it, and makes alt+F4 close it.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(cat "$work/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until 10 wm_ready || fail "openbox did not become ready within 10 s"
+
+# Qt joins the accessibility bus only when a screen reader is known to run, or when told to always.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+app_exited() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+app_output() {
+    if [[ -s $work/app.log ]]; then
+        printf '\n--- program output ---\n%s' "$(cat "$work/app.log")"
+    fi
+}
+
+# In the background for the same reason as the session.
+timeout -k 2 35 /usr/bin/python3 "$here/atspi_walk.py" --pid "$app_pid" "$@" &
+walker_pid=$!
+walk_status=0
+wait "$walker_pid" || walk_status=$?
+walker_pid=
+[[ $walk_status -ne 124 ]] || fail "atspi_walk.py did not finish within 35 s$(app_output)"
+[[ $walk_status -eq 0 ]] || fail "atspi_walk.py failed (status $walk_status)$(app_output)"
+
+# Close it the way a user does; the manager only sends alt+F4's close to the active window.
+app_exited && fail "the program exited during the walk$(app_output)"
+wid=$(timeout 5 xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+[[ -n $wid ]] || fail "no visible X window titled 'Form1' to close"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+wait_until 10 app_exited || fail "the program did not exit within 10 s of alt+F4"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program exited with status $status after alt+F4$(app_output)"
+echo "closed by alt+F4: exit status 0"
