@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vcl::qt {
 
@@ -21,8 +23,7 @@ QString ChooseFamily(const QString &declared)
 {
     if (QFontDatabase::hasFamily(declared) && CoversHangul(declared))
         return declared;
-    for (const char *candidate :
-         {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR", "UnDotum", "Baekmuk Gulim"})
+    for (const char *candidate : {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR", "UnDotum", "Baekmuk Gulim"})
         if (QFontDatabase::hasFamily(candidate))
             return candidate;
     for (const QString &family : QFontDatabase::families(QFontDatabase::Korean))
@@ -38,9 +39,7 @@ int LineHeight(int declared)
     return declared < 0 ? static_cast<int>(std::lround(-declared * 13.0 / 11.0)) : declared;
 }
 
-} // namespace
-
-QFont MapFont(const TFont &font)
+QFont Map(const TFont &font)
 {
     QFont mapped(ChooseFamily(QString::fromStdString(font.Name)));
     mapped.setBold(font.Style.Contains(fsBold));
@@ -58,6 +57,19 @@ QFont MapFont(const TFont &font)
     }
     mapped.setPixelSize(best);
     return mapped;
+}
+
+} // namespace
+
+QFont MapFont(const TFont &font)
+{
+    // Looking faces up and measuring sizes takes milliseconds, and every
+    // control asks for the same few fonts: each is worked out once.
+    static std::vector<std::pair<TFont, QFont>> mapped;
+    for (const auto &[declared, face] : mapped)
+        if (declared == font)
+            return face;
+    return mapped.emplace_back(font, Map(font)).second;
 }
 
 } // namespace vcl::qt

@@ -499,17 +499,25 @@ void QtTreeView::mouseDoubleClickEvent(QMouseEvent *event)
         mousePressEvent(event);
 }
 
+void QtTreeView::UpdateFocusedRow()
+{
+    // Focus changes only the focused row's look (its highlight and focus rect).
+    PVirtualNode focused = tree_.FocusedNode();
+    if (focused && tree_.IsVisible(focused))
+        viewport()->update(RowRect(tree_.GetRowOf(focused)));
+}
+
 void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    UpdateFocusedRow();
     AnnounceFocusIn(*this);
 }
 
 void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    UpdateFocusedRow();
 }
 
 } // namespace vcl::qt

@@ -66,6 +66,7 @@ private:
     void PaintLines(QPainter &painter, PVirtualNode node, unsigned level, int x, int y) const;
     bool OnButton(PVirtualNode node, const QPoint &point) const;
     void Focus(PVirtualNode node);
+    void UpdateFocusedRow();
     TColumnIndex ColumnOfSection(int section) const noexcept;
 
     TVirtualStringTree &tree_;
