@@ -1,0 +1,117 @@
+#pragma once
+
+// What one benchmark run measures, and what it found.
+#include "BenchTrees.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline constexpr int pressesPerSize = 20;
+inline constexpr int repaintsPerSize = 20;
+// Untimed rounds first: glyph caches and the like fill on the first paints.
+inline constexpr int warmUps = 3;
+inline constexpr std::uint64_t smallRepaintRows = 100;
+inline constexpr std::uint64_t pressSizes[] = {1'000, 100'000, 1'000'000, 10'000'000};
+inline constexpr std::uint64_t memorySizes[] = {1'000'000, 10'000'000};
+
+struct Options
+{
+    std::uint64_t maxRows = 10'000'000;
+    bool quick = false;
+    std::string display;
+    std::string program;
+    std::string minimal;
+    std::string tsv;
+    double fillLimitSeconds = 60;
+    double memoryLimitBytes = 8e9;
+    int startUpRuns = 20;
+};
+
+// The sizes memory is measured at; a short run still measures one.
+inline std::vector<std::uint64_t> MemorySizes(const Options &options)
+{
+    std::vector<std::uint64_t> sizes;
+    for (std::uint64_t rows : memorySizes)
+        if (rows <= options.maxRows)
+            sizes.push_back(rows);
+    if (sizes.empty())
+        sizes.push_back(options.maxRows);
+    return sizes;
+}
+
+// The index, among the sizes the sweep ran, of `rows`.
+inline std::optional<std::size_t> StageOf(std::uint64_t rows, const Options &options)
+{
+    std::size_t stage = 0;
+    for (std::uint64_t size : pressSizes) {
+        if (size > options.maxRows)
+            continue;
+        if (size == rows)
+            return stage;
+        ++stage;
+    }
+    return std::nullopt;
+}
+
+struct PressResult
+{
+    std::uint64_t rows = 0;
+    std::optional<double> medianUs;
+    std::string skipped;
+    double fillSeconds = 0;
+    double paintsPerPress = 0;
+    int rangeFollowed = 0; // presses after which the scroll range had grown
+};
+
+struct RepaintResult
+{
+    std::uint64_t rows = 0;
+    double medianUs = 0;
+    std::optional<unsigned long long> maxTextRequests;
+    int visibleCells = 0;
+};
+
+struct GetTextResult
+{
+    double handlerNs = 0;
+    double decoderNs = 0;
+    bool sameTexts = false;
+};
+
+struct TreeResult
+{
+    TreeKind kind{};
+    std::vector<PressResult> presses;
+    std::optional<RepaintResult> smallRepaint;
+    std::optional<RepaintResult> bigRepaintTop;
+    std::optional<RepaintResult> bigRepaintBottom;
+    std::optional<GetTextResult> getText;
+    std::map<std::uint64_t, std::string> memorySkipped;         // rows -> why
+    std::map<std::uint64_t, std::optional<double>> bytesPerRow; // rows -> B/row
+};
+
+// What the sweep found. The references are further copies of our tree kept
+// small, measured in the same rounds as the grown lists, so that "at 10^7
+// against at 10^3" compares figures taken at the same time.
+struct SweepResult
+{
+    std::vector<TreeResult> trees;                       // in AllTrees order
+    std::vector<PressResult> pressReference;             // our tree at 10^3 rows, one per size
+    std::optional<RepaintResult> repaintReferenceTop;    // our tree at 100 rows
+    std::optional<RepaintResult> repaintReferenceBottom; // ditto, alongside the bottom repaints
+};
+
+struct StartUpResult
+{
+    double programMappedMs = 0, programPaintedMs = 0;
+    double minimalMappedMs = 0, minimalPaintedMs = 0;
+    int runs = 0;
+};
+
+} // namespace bench
