@@ -8,3 +8,11 @@ WideString::WideString(const AnsiString &text)
     if (!text.IsEmpty())
         AnsiCodePage::Decode(text.view(), *this);
 }
+
+WideString &WideString::operator=(const AnsiString &text)
+{
+    text_.clear();
+    if (!text.IsEmpty())
+        AnsiCodePage::Decode(text.view(), *this);
+    return *this;
+}

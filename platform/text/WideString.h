@@ -14,6 +14,8 @@ public:
     explicit WideString(std::u16string text) noexcept : text_(std::move(text)) {}
     // Converts from the process's ANSI code page.
     WideString(const AnsiString &text);
+    // The same, into the text already held, reusing its buffer.
+    WideString &operator=(const AnsiString &text);
 
     bool IsEmpty() const noexcept { return text_.empty(); }
     int Length() const noexcept { return static_cast<int>(text_.size()); }
