@@ -136,6 +136,10 @@ void QtTreeView::EnsureVisible(PVirtualNode node)
 {
     if (!node || !tree_.IsVisible(node))
         return;
+    // Rows added earlier in this turn of the loop are not in the range yet;
+    // scrolling to one of them must not stop at the old end.
+    if (scrollBarUpdatePending_)
+        UpdateScrollBars();
     const QRect rect = RowRect(tree_.GetRowOf(node));
     QScrollBar *bar = verticalScrollBar();
     if (rect.top() < 0)

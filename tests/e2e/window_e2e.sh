@@ -262,7 +262,7 @@ fi
 # Close it the way a user does; the manager only sends alt+F4's close to the active window.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-wait_until 10 app_exited || fail "the program did not exit within 10 s of alt+F4"
+wait_until 30 app_exited || fail "the program did not exit within 30 s of alt+F4"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# Floods the real executable with input on a private Xvfb with openbox: clicks on "노드 추가" as fast as
+# xdotool sends them, then Enter and Space on the focused button, tapped and held. That every press adds
+# exactly one row is proven in-process (FloodTest); this checks what only the real window system shows:
+# the program drains the flood, End then shows the last row at the bottom, the scroll bar appeared, the
+# program still answers clicks, alt+F4 ends it with status 0, and it printed nothing but known Qt noise.
+# Usage: flood_e2e.sh <phonebook-executable> [screenshot.png]
+#   The screenshot of the list's end is kept (default: a new file in $TMPDIR) and its path is printed.
+#   FLOOD_CLICKS (default 2000) and FLOOD_TAPS (default 500, of Enter and of Space each) size the flood.
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 <phonebook-executable> [screenshot.png]" >&2
+    exit 2
+fi
+exe=$1
+screenshot=${2:-}
+clicks=${FLOOD_CLICKS:-2000}
+keys=${FLOOD_TAPS:-500}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[[ -x $exe ]] || fail "not an executable: $exe"
+[[ $clicks =~ ^[1-9][0-9]*$ && $keys =~ ^[1-9][0-9]*$ ]] || fail "FLOOD_CLICKS and FLOOD_TAPS must be positive"
+# The end of the list must lie past the first screenful for the checks below.
+[[ $((clicks + 2 * keys)) -ge 40 ]] || fail "a flood of fewer than 40 presses does not fill the list"
+for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+bus_pid=
+app_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    local pid
+    for pid in "$app_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Polls "$@" every 50 ms for up to $1 seconds.
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
+    grep -qx '[0-9]\+' "$work/display"
+}
+wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+# The window manager is what makes alt+F4 close a window.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(cat "$work/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until 10 wm_ready || fail "openbox did not become ready within 10 s"
+
+# A desktop session has a bus; without one libdbus leaks on the failed connect, which LSan reports.
+if command -v dbus-daemon >/dev/null; then
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" --print-address=3 \
+        3>"$work/bus.address" 2>"$work/dbus.log" &
+    bus_pid=$!
+    # shellcheck disable=SC2317 # run by wait_until
+    bus_ready() {
+        kill -0 "$bus_pid" 2>/dev/null || fail "dbus-daemon exited: $(cat "$work/dbus.log")"
+        [[ -s $work/bus.address ]]
+    }
+    wait_until 10 bus_ready || fail "dbus-daemon did not start within 10 s"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+else
+    echo "note: dbus-daemon is not installed; the program runs without a session bus" >&2
+    unset DBUS_SESSION_BUS_ADDRESS
+fi
+
+QT_QPA_PLATFORM=xcb "$exe" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+app_exited() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+app_output() {
+    local f
+    for f in app.out app.err; do
+        if [[ -s $work/$f ]]; then
+            printf '\n--- program %s ---\n%s' "${f#app.}" "$(tail -n 40 "$work/$f")"
+        fi
+    done
+}
+# Fails unless the program still runs.
+alive() {
+    app_exited && fail "the program died $1$(app_output)"
+    return 0
+}
+
+# The search runs aside so that a program dying early fails at once instead of after the timeout.
+timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' >"$work/wid" 2>/dev/null &
+search_pid=$!
+# shellcheck disable=SC2317 # run by wait_until
+window_or_exit() {
+    [[ -s $work/wid ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
+}
+wait_until 21 window_or_exit || true
+kill "$search_pid" 2>/dev/null || true
+wait "$search_pid" 2>/dev/null || true
+wid=$(head -n 1 "$work/wid")
+if [[ -z $wid ]]; then
+    app_exited && fail "the program exited before showing its window$(app_output)"
+    fail "no visible window titled 'Form1' appeared within 20 s$(app_output)"
+fi
+read -r client_w client_h < <(xwininfo -id "$wid" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print w, h }')
+[[ ${client_w}x${client_h} == 862x606 ]] || fail "client area is ${client_w}x${client_h}, expected 862x606"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+
+# Prints a fingerprint of the window's current picture.
+picture() {
+    import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
+}
+# Waits up to $2 s (default 5) until the picture differs from $1 (if given) and then holds still for one
+# poll: the program has caught up with its input and painted.
+wait_painted() {
+    local before=${1:-} previous current tries=$((${2:-5} * 20))
+    previous=$(picture)
+    while :; do
+        sleep 0.05
+        current=$(picture)
+        if [[ $current != "$before" && $current == "$previous" ]]; then
+            return 0
+        fi
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        previous=$current
+    done
+}
+shot() {
+    import -window "$wid" "$work/$1.png" || fail "cannot take a screenshot of window $wid"
+}
+pixel() {
+    convert "$work/$1.png" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:
+}
+# Colours in a crop of a screenshot.
+colours() {
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -format '%k' info:
+}
+# Pixels darker than mid-grey in a crop of a screenshot: glyphs, not lines or shading.
+ink() {
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 50% -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The empty list: find its frame (as wide as the pixels between its left edge and the empty viewport).
+list_top=41
+header_h=17
+row_h=18
+shot empty
+mid_y=$(((list_top + client_h) / 2))
+background=$(pixel empty $((client_w / 2)) "$mid_y")
+frame=0
+while [[ $frame -lt 4 && $(pixel empty "$frame" "$mid_y") != "$background" ]]; do
+    frame=$((frame + 1))
+done
+[[ $frame -ge 1 && $frame -le 2 ]] || fail "cannot find the list's frame ($frame px)"
+rows_top=$((list_top + frame + header_h))
+viewport_bottom=$((client_h - frame))
+# Where a vertical scroll bar shows: a strip along the viewport's right edge, plain while there is none.
+bar_x=$((client_w - frame - 10))
+bar_h=$((viewport_bottom - rows_top))
+[[ $(colours empty "$bar_x" "$rows_top" 10 "$bar_h") -eq 1 ]] ||
+    fail "the empty list already shows something along its right edge"
+
+# "노드 추가" covers client x 32..128, y 8..32. Hovering highlights it; let that settle first.
+xdotool mousemove --window "$wid" 80 20
+wait_painted || fail "the window kept changing for 5 s after the pointer moved onto the button"
+started=$SECONDS
+xdotool click --repeat "$clicks" --delay 1 1
+alive "during $clicks clicks"
+# A click gives the button the keyboard focus; Enter and Space press it, tapped and then held (the server
+# repeats a held key).
+xdotool key --repeat "$keys" --delay 1 Return
+xdotool key --repeat "$keys" --delay 1 space
+alive "during $keys Enter and $keys Space taps"
+for key in Return space; do
+    xdotool keydown "$key"
+    sleep 1
+    xdotool keyup "$key"
+done
+alive "while Enter and Space were held"
+echo "flood sent in $((SECONDS - started)) s: $clicks clicks, $keys Enter and $keys Space taps, Enter and Space held 1 s"
+
+# Straight behind a last burst of presses sent without pause, Tab moves to the list and End goes to its
+# last row, which must come into sight at the bottom even when it shares its turn of the loop with the
+# presses before it. It is
+# selected, so its name cell turns the highlight colour: that shows End, and so all before it, was handled.
+last_top=$((viewport_bottom - row_h))
+# shellcheck disable=SC2317 # run by wait_until
+last_row_selected() {
+    alive "after the flood"
+    shot end
+    local brightness
+    brightness=$(convert "$work/end.png" -crop "190x$((row_h - 4))+$((frame + 22))+$((last_top + 2))" \
+        +repage -colorspace Gray -format '%[fx:round(100*mean)]' info:)
+    [[ $brightness -lt 80 ]]
+}
+burst=()
+for ((i = 0; i < 100; i++)); do
+    burst+=(Return)
+done
+xdotool key --delay 0 "${burst[@]}" Tab End
+if ! wait_until 20 last_row_selected; then
+    cp "$work/end.png" "${screenshot:-${TMPDIR:-/tmp}/phonebook-flood-fail.png}" 2>/dev/null || true
+    fail "within 20 s of the flood, End did not bring the selected last row to the bottom of the list" \
+        "(see ${screenshot:-${TMPDIR:-/tmp}/phonebook-flood-fail.png})$(app_output)"
+fi
+wait_painted "" || fail "the window kept changing for 5 s after End"
+shot end
+if [[ -z $screenshot ]]; then
+    screenshot=$(mktemp --tmpdir phonebook-flood.XXXXXX.png)
+fi
+mkdir -p "$(dirname "$screenshot")"
+cp "$work/end.png" "$screenshot"
+echo "screenshot: $screenshot"
+
+# Rows reach the viewport's bottom edge: the last row's other cells and all of the row above show text.
+problems=()
+check_cell() {
+    local what=$1 x=$2 top=$3 width=$4 n
+    n=$(ink end $((x + 2)) $((top + 2)) $((width - 4)) $((row_h - 4)))
+    [[ $n -ge 8 ]] || problems+=("$what: no text ($n dark pixels)")
+}
+check_cell "last row, 전화번호" $((frame + 200)) "$last_top" 200
+check_cell "last row, 성별" $((frame + 400)) "$last_top" 70
+for column in 0:200 200:200 400:70; do
+    check_cell "row above the last, column at ${column%:*}" $((frame + ${column%:*})) $((last_top - row_h)) \
+        "${column#*:}"
+done
+# The scroll bar stands where the empty list was plain.
+[[ $(colours end "$bar_x" "$rows_top" 10 "$bar_h") -gt 1 ]] || problems+=("no vertical scroll bar")
+if [[ ${#problems[@]} -gt 0 ]]; then
+    fail "the end of the list is not as expected (see $screenshot):$(printf '\n  %s' "${problems[@]}")"
+fi
+
+# Still answering: one more press, then a click on the top row moves the selection there.
+xdotool mousemove --window "$wid" 80 20 click 1
+before=$(picture)
+xdotool mousemove --window "$wid" 100 $((rows_top + row_h / 2)) click 1
+wait_painted "$before" || fail "a click in the list changed nothing within 5 s$(app_output)"
+alive "after the last click"
+
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+wait_until 20 app_exited || fail "the program did not exit within 20 s of alt+F4"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program exited with status $status after alt+F4$(app_output)"
+
+# Known noise: Qt's remarks on the bare session around it (runtime directory, keyboard map, platform
+# theme). Anything else on either stream is a finding, sanitizer reports included.
+unknown=$(cat "$work/app.out" "$work/app.err" | grep -v -E '^QStandardPaths: |^qt\.qpa\.(xkeyboard|theme): ' ||
+    true)
+[[ -z $unknown ]] || fail "the program printed:$(printf '\n  %s' "$unknown")"
+
+echo "OK: $clicks clicks and $((2 * keys)) taps drained, list scrolled to its end, closed by alt+F4 with status 0"
