@@ -67,11 +67,25 @@ run_ctest build-asan \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ||
     failed+=(build-asan)
 
+# The in-process window tests once more under ThreadSanitizer. The program
+# starts no threads; Qt does, and what Qt does between them is suppressed in
+# tests/tsan.supp (Qt itself is not instrumented).
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
+echo "test: running the window tests in build-tsan" >&2
+env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
+    -R '^(WindowTest|StartUpTest|LargeTreeTest|AccessibilityTest|HighDensityTest_.*|AllocationFailureTest|AbuseTest|FloodTest)$' ||
+    failed+=(build-tsan)
+
 # The layout reader and loader against a minute of arbitrary input.
 scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || failed+=(fuzz)
+
+# The Windows build (build-win32/): its unit tests, resources and window under Wine, with its own Xvfb and a
+# fresh Wine prefix.
+scripts/test-win32.sh || failed+=(win32)
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "test: FAILED in ${failed[*]}" >&2
     exit 1
 fi
-echo "test: all tests passed (build, build-asan, fuzz)"
+echo "test: all tests passed (build, build-asan, fuzz, win32)"
