@@ -69,12 +69,13 @@ run_ctest build-asan \
 
 # The in-process window tests once more under ThreadSanitizer. The program
 # starts no threads; Qt does, and what Qt does between them is suppressed in
-# tests/tsan.supp (Qt itself is not instrumented).
+# tests/tsan.supp (Qt itself is not instrumented). The floods are left out:
+# ten thousand presses a case take too long under it.
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
 echo "test: running the window tests in build-tsan" >&2
 env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
-    -R '^(WindowTest|StartUpTest|LargeTreeTest|AccessibilityTest|HighDensityTest_.*|AllocationFailureTest|AbuseTest|FloodTest)$' ||
+    -R '^(WindowTest|StartUpTest|LargeTreeTest|AccessibilityTest|HighDensityTest_.*|AllocationFailureTest|AbuseTest)$' ||
     failed+=(build-tsan)
 
 # The layout reader and loader against a minute of arbitrary input.
