@@ -60,6 +60,9 @@ failed=()
 scripts/build.sh build
 run_ctest build || failed+=(build)
 
+# The .deb: built, installed with apt, the installed program run once, removed.
+scripts/package-test.sh build || failed+=(package)
+
 # Debug info keeps sanitizer reports readable; benchmarks are pointless under instrumentation.
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE=ON -DPHONEBOOK_BENCH=OFF
 run_ctest build-asan \
