@@ -1,0 +1,23 @@
+#pragma once
+
+#include "vcl/backend/FormPeer.h"
+
+namespace vcl::win32 {
+
+// The message loop and the error box.
+class Win32ApplicationPeer final : public vcl::backend::ApplicationPeer
+{
+public:
+    void RunLoop() override;
+    void Quit() override;
+    void ShowErrorBox(const std::string &title, const std::string &message) override;
+    std::string ProgramName() const override;
+
+private:
+    bool running_ = false;
+    // A quit asked for while no loop runs ends the next loop at once; posted
+    // instead, it would end the first error box's own loop.
+    bool quit_ = false;
+};
+
+} // namespace vcl::win32

@@ -1,0 +1,80 @@
+#include "win32/Win32ControlPeer.h"
+
+#include "vcl/Font.h"
+#include "win32/Win32Colors.h"
+#include "win32/Win32FontMapping.h"
+#include "win32/Win32Strings.h"
+
+namespace vcl::win32 {
+
+Win32ControlPeer::Win32ControlPeer()
+    : background_(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
+      textColor_(::GetSysColor(COLOR_WINDOWTEXT))
+{
+}
+
+Win32ControlPeer::~Win32ControlPeer() = default;
+
+void Win32ControlPeer::Adopt(WindowHandle window)
+{
+    window_ = std::move(window);
+}
+
+void Win32ControlPeer::SetParent(ControlPeer *parent)
+{
+    auto *native = dynamic_cast<Win32ControlPeer *>(parent);
+    // Without a parent the window waits under the message-only window, where
+    // nothing shows and a parent's destruction cannot take it along.
+    ::SetParent(Handle(), native ? native->Container() : HWND_MESSAGE);
+}
+
+void Win32ControlPeer::SetBounds(const TRect &bounds)
+{
+    ::SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32ControlPeer::SetVisible(bool visible)
+{
+    ::ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32ControlPeer::SetCaption(const WideString &caption)
+{
+    ::SetWindowTextW(Handle(), AsWide(caption));
+}
+
+void Win32ControlPeer::SetFont(const TFont &font)
+{
+    FontHandle mapped = MapFont(font);
+    ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(mapped.get()), TRUE);
+    font_ = std::move(mapped);
+    textColor_ = ToColorRef(font.Color);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void Win32ControlPeer::SetColor(TColor color)
+{
+    if (BrushHandle brush{::CreateSolidBrush(ToColorRef(color))}) {
+        background_ = std::move(brush);
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+    }
+}
+
+void Win32ControlPeer::SetFocusable(bool focusable)
+{
+    const LONG_PTR style = ::GetWindowLongPtrW(Handle(), GWL_STYLE);
+    ::SetWindowLongPtrW(Handle(), GWL_STYLE, focusable ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+}
+
+void Win32ControlPeer::SetFocus()
+{
+    ::SetFocus(Handle());
+}
+
+bool Win32ControlPeer::Focused() const
+{
+    return Handle() && ::GetFocus() == Handle();
+}
+
+} // namespace vcl::win32

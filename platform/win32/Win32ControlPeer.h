@@ -1,0 +1,50 @@
+#pragma once
+
+#include "vcl/backend/ControlPeer.h"
+#include "win32/Win32Handles.h"
+#include "win32/Win32Window.h"
+
+namespace vcl::win32 {
+
+// The part of every Win32 peer that is the same for all controls: a window
+// the peer owns, with the font and background brush it is drawn with.
+// Derived peers create the window in their constructor body, once they are
+// whole enough to handle its messages.
+class Win32ControlPeer : public virtual vcl::backend::ControlPeer, public WindowHandler
+{
+public:
+    Win32ControlPeer(const Win32ControlPeer &) = delete;
+    Win32ControlPeer &operator=(const Win32ControlPeer &) = delete;
+    virtual ~Win32ControlPeer();
+
+    HWND Handle() const noexcept { return window_.get(); }
+    // Where child controls' windows go.
+    virtual HWND Container() const noexcept { return Handle(); }
+
+    HFONT Font() const noexcept { return font_.get(); }
+    COLORREF TextColor() const noexcept { return textColor_; }
+    HBRUSH Background() const noexcept { return background_.get(); }
+
+    void SetParent(ControlPeer *parent) override;
+    void SetBounds(const TRect &bounds) override;
+    void SetVisible(bool visible) override;
+    void SetCaption(const WideString &caption) override;
+    void SetFont(const TFont &font) override;
+    void SetColor(TColor color) override;
+    void SetFocusable(bool focusable) override;
+    void SetFocus() override;
+    bool Focused() const override;
+
+protected:
+    Win32ControlPeer();
+    void Adopt(WindowHandle window);
+
+private:
+    // Declared before the window, so that they outlive it.
+    FontHandle font_;
+    BrushHandle background_;
+    COLORREF textColor_;
+    WindowHandle window_;
+};
+
+} // namespace vcl::win32

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "win32/Win32Handles.h"
+
+struct TFont;
+
+namespace vcl::win32 {
+
+// The installed font that stands in for a declared one: the declared face if
+// it is installed and covers Hangul, else a Korean face, else the shell's
+// dialog face (which the system links to a Korean one). The height is the
+// declared one, which the system reads as the layouts mean it.
+FontHandle MapFont(const TFont &font);
+
+} // namespace vcl::win32

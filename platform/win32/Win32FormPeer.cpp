@@ -1,0 +1,269 @@
+#include "win32/Win32FormPeer.h"
+
+#include "vcl/Application.h"
+#include "vcl/CustomForm.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vcl::win32 {
+
+namespace {
+
+constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr int scrollLine = 20;
+
+bool ModifierDown(int key) noexcept
+{
+    return ::GetKeyState(key) < 0;
+}
+
+IconHandle LoadMainIcon(int sizeMetric)
+{
+    const int size = ::GetSystemMetrics(sizeMetric);
+    return IconHandle(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
+}
+
+} // namespace
+
+Win32FormPeer::Win32FormPeer(TCustomForm &form) : form_(form)
+{
+    Adopt(CreateHandledWindow(FormClassName, formStyle, WS_EX_CONTROLPARENT, *this, nullptr));
+    content_ = CreateHandledWindow(ContainerClassName, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                   WS_EX_CONTROLPARENT, *this, Handle());
+    UpdateScrolling();
+}
+
+void Win32FormPeer::SetBounds(const TRect &bounds)
+{
+    // The bounds give the client area; the frame around it is the system's.
+    // Scroll bars come and go with the size and are left out.
+    RECT outer{0, 0, bounds.Width, bounds.Height};
+    const auto style =
+        static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    // The user may have moved the window since; only a position the program
+    // asks for anew moves it.
+    if (requestedPosition_ != TPoint{bounds.Left, bounds.Top})
+        requestedPosition_ = {bounds.Left, bounds.Top};
+    else
+        flags |= SWP_NOMOVE;
+    ::SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, outer.right - outer.left,
+                   outer.bottom - outer.top, flags);
+}
+
+void Win32FormPeer::SetVisible(bool visible)
+{
+    visible ? Show() : Hide();
+}
+
+void Win32FormPeer::SetColor(TColor color)
+{
+    Win32ControlPeer::SetColor(color);
+    if (content_)
+        ::InvalidateRect(content_.get(), nullptr, TRUE);
+}
+
+void Win32FormPeer::SetScrollExtent(const TPoint &extent)
+{
+    extent_ = extent;
+    UpdateScrolling();
+}
+
+void Win32FormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
+{
+    tabChain_.clear();
+    for (ControlPeer *peer : chain)
+        if (auto *native = dynamic_cast<Win32ControlPeer *>(peer))
+            tabChain_.push_back(native->Handle());
+}
+
+void Win32FormPeer::SetIcon(std::span<const unsigned char>)
+{
+    // The bytes are the icon's group, which only lists its images; the
+    // system loads them from the same resource by name, each use at the size
+    // that suits it.
+    bigIcon_ = LoadMainIcon(SM_CXICON);
+    smallIcon_ = LoadMainIcon(SM_CXSMICON);
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void Win32FormPeer::Show()
+{
+    ::ShowWindow(Handle(), SW_SHOW);
+    ::SetForegroundWindow(Handle());
+}
+
+void Win32FormPeer::Hide()
+{
+    ::ShowWindow(Handle(), SW_HIDE);
+}
+
+bool Win32FormPeer::IsShowing() const
+{
+    return ::IsWindowVisible(Handle()) != 0;
+}
+
+LRESULT Win32FormPeer::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The form's window is the one made first; the content comes after it.
+    if (Handle() && window != Handle())
+        return ContainerMessage(window, message, wParam, lParam, Background());
+    return FormMessage(window, message, wParam, lParam);
+}
+
+LRESULT Win32FormPeer::FormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            UpdateScrolling();
+        return 0;
+    case WM_HSCROLL:
+        Scroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        Scroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        // What no control inside took scrolls the window.
+        const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        for (int i = 0; i < std::abs(lines); ++i)
+            Scroll(SB_VERT, lines > 0 ? SB_LINEDOWN : SB_LINEUP);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // Not the default, which would give the focus to the frame itself.
+        Activate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_CLOSE:
+        // The form decides; the window stays until the form goes.
+        DispatchMessage([this] { form_.CloseRequested(); });
+        return 0;
+    case WM_ERASEBKGND:
+        return ContainerMessage(window, message, wParam, lParam, Background());
+    default:
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool Win32FormPeer::PreTranslateMessage(MSG &message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || tabChain_.empty() ||
+        ModifierDown(VK_CONTROL) || ModifierDown(VK_MENU))
+        return false;
+    MoveFocus(!ModifierDown(VK_SHIFT));
+    return true;
+}
+
+void Win32FormPeer::MoveFocus(bool forward)
+{
+    std::vector<HWND> stops;
+    for (HWND stop : tabChain_)
+        if (::IsWindow(stop) && ::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
+            stops.push_back(stop);
+    if (stops.empty())
+        return;
+    const HWND focus = ::GetFocus();
+    const auto current = std::find_if(stops.begin(), stops.end(),
+                                      [focus](HWND stop) { return stop == focus || ::IsChild(stop, focus); });
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t next = forward ? 0 : count - 1;
+    if (current != stops.end())
+        next = ((current - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    ::SetFocus(stops[static_cast<std::size_t>(next)]);
+}
+
+void Win32FormPeer::Activate(bool active)
+{
+    if (!active) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus))
+            lastFocus_ = focus;
+        return;
+    }
+    if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(Handle(), lastFocus_))
+        ::SetFocus(lastFocus_);
+    DispatchMessage([this] { form_.Activated(); });
+}
+
+void Win32FormPeer::UpdateScrolling()
+{
+    if (!content_ || updatingScroll_)
+        return;
+    updatingScroll_ = true;
+    RECT client{};
+    // Showing one bar narrows the client area, which may call for the other.
+    for (int pass = 0; pass < 3; ++pass) {
+        ::GetClientRect(Handle(), &client);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = std::max(0, extent_.X - 1);
+        info.nPage = static_cast<UINT>(client.right);
+        info.nPos = scroll_.X;
+        ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+        info.nMax = std::max(0, extent_.Y - 1);
+        info.nPage = static_cast<UINT>(client.bottom);
+        info.nPos = scroll_.Y;
+        ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+        RECT after{};
+        ::GetClientRect(Handle(), &after);
+        if (after.right == client.right && after.bottom == client.bottom)
+            break;
+    }
+    scroll_ = {::GetScrollPos(Handle(), SB_HORZ), ::GetScrollPos(Handle(), SB_VERT)};
+    ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, std::max<int>(client.right, extent_.X),
+                   std::max<int>(client.bottom, extent_.Y), SWP_NOZORDER | SWP_NOACTIVATE);
+    updatingScroll_ = false;
+    const int width = client.right;
+    const int height = client.bottom;
+    DispatchMessage([&] { form_.ClientResized(width, height); });
+}
+
+void Win32FormPeer::Scroll(int bar, int request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(Handle(), bar, &info);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= scrollLine;
+        break;
+    case SB_LINEDOWN:
+        position += scrollLine;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    ::SetScrollInfo(Handle(), bar, &info, TRUE);
+    (bar == SB_HORZ ? scroll_.X : scroll_.Y) = ::GetScrollPos(Handle(), bar);
+    ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+} // namespace vcl::win32

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "vcl/backend/FormPeer.h"
+#include "win32/Win32ControlPeer.h"
+
+#include <vector>
+
+class TCustomForm;
+
+namespace vcl::win32 {
+
+// A form as a top-level window. Its controls sit on a content window the
+// size of the client area, or larger while the client area is smaller than
+// what the aligned controls need; the window then scrolls the content.
+class Win32FormPeer final : public Win32ControlPeer, public vcl::backend::FormPeer
+{
+public:
+    explicit Win32FormPeer(TCustomForm &form);
+
+    HWND Container() const noexcept override { return content_.get(); }
+
+    void SetParent(ControlPeer *) override {}
+    void SetBounds(const TRect &bounds) override;
+    void SetVisible(bool visible) override;
+    void SetCaption(const WideString &caption) override { Win32ControlPeer::SetCaption(caption); }
+    void SetFont(const TFont &font) override { Win32ControlPeer::SetFont(font); }
+    void SetColor(TColor color) override;
+    void SetFocusable(bool) override {}
+    void SetFocus() override { Win32ControlPeer::SetFocus(); }
+    bool Focused() const override { return Win32ControlPeer::Focused(); }
+
+    void SetScrollExtent(const TPoint &extent) override;
+    void SetTabChain(const std::vector<ControlPeer *> &chain) override;
+    void SetIcon(std::span<const unsigned char> picture) override;
+    void Show() override;
+    void Hide() override;
+    bool IsShowing() const override;
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG &message) override;
+
+private:
+    LRESULT FormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Activate(bool active);
+    // Fits the scroll bars and the content window to the client area.
+    void UpdateScrolling();
+    void Scroll(int bar, int request);
+    void MoveFocus(bool forward);
+
+    TCustomForm &form_;
+    IconHandle bigIcon_;
+    IconHandle smallIcon_;
+    // The content is a child of the window, destroyed with it.
+    WindowHandle content_;
+    TPoint extent_;
+    TPoint scroll_;
+    TPoint requestedPosition_{-1, -1};
+    std::vector<HWND> tabChain_;
+    HWND lastFocus_ = nullptr;
+    bool updatingScroll_ = false;
+};
+
+} // namespace vcl::win32

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "virtualtrees/VirtualNode.h"
+#include "win32/Win32Api.h"
+
+#include <optional>
+#include <vector>
+
+class TVirtualStringTree;
+
+namespace vcl::win32 {
+
+// Posted to the header's parent when the user has dropped a column elsewhere.
+inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
+
+// The system's header control above a tree's rows. Its items are the tree's
+// columns in declaration order (an item's index and data are the column's
+// index), shown in the tree's position order; what the user does to them,
+// dragging and resizing within each column's bounds, goes to the tree's
+// header. A tree without columns shows one unnamed item.
+class Win32HeaderControl
+{
+public:
+    // A child of `parent`, which it is destroyed with.
+    Win32HeaderControl(HWND parent, TVirtualStringTree &tree);
+
+    HWND Handle() const noexcept { return header_; }
+
+    // Takes over the tree's columns and header settings, in `font`.
+    void Sync(HFONT font);
+    // A notification from the header; a result if it is one of the header's.
+    std::optional<LRESULT> Notify(const NMHDR &notification);
+    // The user dropped a column elsewhere: the header's new order goes to the
+    // tree. Run after the drop, once the header has taken it.
+    void OrderChanged();
+
+private:
+    int ItemCount() const noexcept;
+
+    TVirtualStringTree &tree_;
+    HWND header_;
+    bool syncing_ = false;
+};
+
+} // namespace vcl::win32

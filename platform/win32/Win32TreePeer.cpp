@@ -1,0 +1,73 @@
+#include "win32/Win32TreePeer.h"
+
+#include "win32/Win32TreeView.h"
+
+namespace vcl::win32 {
+
+Win32TreePeer::Win32TreePeer(TVirtualStringTree &tree)
+{
+    Adopt(CreateHandledWindow(TreeClassName,
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                              WS_EX_CLIENTEDGE, *this));
+    view_ = std::make_unique<Win32TreeView>(tree, Handle(), *this);
+    view_->SyncHeader();
+}
+
+Win32TreePeer::~Win32TreePeer() = default;
+
+LRESULT Win32TreePeer::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Until the view exists (the window's own creation) the defaults do.
+    return view_ ? view_->HandleMessage(message, wParam, lParam)
+                 : WindowHandler::HandleMessage(window, message, wParam, lParam);
+}
+
+void Win32TreePeer::SetFont(const TFont &font)
+{
+    Win32ControlPeer::SetFont(font);
+    if (view_)
+        view_->Repaint();
+}
+
+void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned)
+{
+    insertParent_ = parent;
+    insertFirst_ = first;
+}
+
+void Win32TreePeer::EndInsertNodes()
+{
+    view_->NodesInserted(insertParent_, insertFirst_);
+}
+
+void Win32TreePeer::EndReorder()
+{
+    view_->StructureChanged();
+}
+
+void Win32TreePeer::ExpansionChanged(PVirtualNode)
+{
+    view_->StructureChanged();
+}
+
+void Win32TreePeer::EndClear()
+{
+    view_->StructureChanged();
+}
+
+void Win32TreePeer::HeaderChanged()
+{
+    view_->SyncHeader();
+}
+
+void Win32TreePeer::OptionsChanged()
+{
+    view_->StructureChanged();
+}
+
+void Win32TreePeer::Invalidate()
+{
+    view_->Repaint();
+}
+
+} // namespace vcl::win32

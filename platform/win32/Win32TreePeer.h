@@ -1,0 +1,40 @@
+#pragma once
+
+#include "virtualtrees/TreePeer.h"
+#include "win32/Win32ControlPeer.h"
+
+#include <memory>
+
+class TVirtualStringTree;
+
+namespace vcl::win32 {
+
+class Win32TreeView;
+
+class Win32TreePeer final : public Win32ControlPeer, public vcl::backend::TreePeer
+{
+public:
+    explicit Win32TreePeer(TVirtualStringTree &tree);
+    ~Win32TreePeer() override;
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetFont(const TFont &font) override;
+
+    void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override;
+    void EndInsertNodes() override;
+    void BeginReorder(PVirtualNode) override {}
+    void EndReorder() override;
+    void ExpansionChanged(PVirtualNode node) override;
+    void BeginClear() override {}
+    void EndClear() override;
+    void HeaderChanged() override;
+    void OptionsChanged() override;
+    void Invalidate() override;
+
+private:
+    std::unique_ptr<Win32TreeView> view_;
+    PVirtualNode insertParent_ = nullptr;
+    unsigned insertFirst_ = 0;
+};
+
+} // namespace vcl::win32

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows executable and its tests with MinGW-w64 into build-win32/ (or the directory given):
+# build-win32/app/phonebook.exe, one static PE32 GUI executable that needs no DLL beyond the system's.
+# Usage: scripts/build-win32.sh [build-dir] [extra cmake args...]
+#   Needs g++-mingw-w64-i686, imagemagick, googletest and nlohmann-json3-dev (scripts/test-win32.sh installs
+#   them). PHONEBOOK_JOBS sets the parallelism (default: the number of processors).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+build_dir=build-win32
+if [[ $# -gt 0 && $1 != -* ]]; then
+    build_dir=$1
+    shift
+fi
+
+cmake -S "$root" -B "$build_dir" -G Ninja --toolchain "$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DPHONEBOOK_BACKEND=win32 -DPHONEBOOK_BENCH=OFF "$@"
+cmake --build "$build_dir" --parallel "${PHONEBOOK_JOBS:-$(nproc)}"

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Drives the real Windows executable under Wine the way a person would: clicks "노드 추가" three times and
+# reads the rows back from a screenshot, drags the header "성별" in front of "이름" and checks that every
+# column's picture moved with it, then closes the window with alt+F4 and expects exit code 0.
+# Usage: window_wine.sh <phonebook.exe> [screenshot.png]
+#   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them. A screenshot of the window, frame and
+#   all, with the three rows is kept (default: a new file in $TMPDIR), the one after the drag beside it as
+#   <name>-dragged.png.
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 <phonebook.exe> [screenshot.png]" >&2
+    exit 2
+fi
+exe=$1
+screenshot=${2:-}
+# shellcheck source=tests/win32/wine_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
+[[ -f $exe ]] || fail "no such executable: $exe"
+
+start_program "$exe"
+wid=$(find_window Form1)
+
+# The layout places the frame at 515,137 and declares the client area, 862x606. Wine draws the frame itself
+# (there is no window manager): as wide on the left, right and bottom, with the caption on top.
+client_w=862
+client_h=606
+read -r win_x win_y win_w win_h < <(window_geometry "$wid")
+[[ $win_x,$win_y == 515,137 ]] || fail "window frame is at $win_x,$win_y, expected 515,137"
+border=$(((win_w - client_w) / 2))
+if [[ $win_w -le $client_w || $(((win_w - client_w) % 2)) -ne 0 || $((win_h - client_h - 2 * border)) -le 0 ]]; then
+    fail "a ${win_w}x${win_h} window cannot hold a ${client_w}x${client_h} client area in a frame"
+fi
+client_x=$((win_x + border))
+client_y=$((win_y + win_h - border - client_h))
+
+# The client area's picture, written to $1.
+client_picture() {
+    import -window root -crop "${client_w}x${client_h}+${client_x}+${client_y}" +repage "$1"
+}
+# A fingerprint of the client area's current picture.
+fingerprint() {
+    import -window root -crop "${client_w}x${client_h}+${client_x}+${client_y}" -depth 8 ppm:- 2>/dev/null |
+        md5sum
+}
+# Waits until the picture differs from $1 (if given) and then holds still for one poll: the repaint is done.
+wait_painted() {
+    local before=${1:-} previous current tries=100
+    previous=$(fingerprint)
+    while :; do
+        sleep 0.05
+        current=$(fingerprint)
+        if [[ $current != "$before" && $current == "$previous" ]]; then
+            return 0
+        fi
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        previous=$current
+    done
+}
+# Grey level 0..255 of pixel $2,$3 of picture $1.
+pixel() {
+    convert "$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:
+}
+# Mouse to client point $1,$2.
+pointer() {
+    xdotool mousemove $((client_x + $1)) $((client_y + $2))
+}
+
+wait_painted || fail "the window kept changing for 5 s after it appeared"
+client_picture "$work/start.png"
+# Where the client area was computed to be, the panel's raised bevel must start: its light edge at the top
+# left, its dark edge at the bottom right (client x 861, y 40), its face between.
+light=$(pixel "$work/start.png" 0 0)
+face=$(pixel "$work/start.png" 1 1)
+dark=$(pixel "$work/start.png" $((client_w - 1)) 40)
+if [[ ! ($light -gt $face && $face -gt $dark) ]]; then
+    fail "no raised panel where the client area should start (edge $light, face $face, far corner $dark)"
+fi
+
+# "노드 추가" covers client x 32..128, y 8..32.
+pointer 80 20
+wait_painted || fail "the window kept changing for 5 s after the pointer moved onto the button"
+for click in 1 2 3; do
+    before=$(fingerprint)
+    xdotool click 1
+    wait_painted "$before" || fail "the window did not change within 5 s after click $click$(app_output)"
+done
+
+# The picture that is kept shows the whole window, frame and all; the checks read its client area.
+if [[ -z $screenshot ]]; then
+    screenshot=$(mktemp --tmpdir phonebook-wine.XXXXXX.png)
+fi
+mkdir -p "$(dirname "$screenshot")"
+import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$screenshot" ||
+    fail "cannot take a screenshot of window $wid"
+echo "screenshot: $screenshot"
+rows=$work/rows.png
+client_picture "$rows"
+
+# Pixels darker than mid-grey in a crop of picture $1, and where they lie in it ("count left top"). Text is
+# near black, while tree lines and the header's shading stay light, so only glyphs count. The black border
+# gives the bounding box a background to trim against.
+ink() {
+    local out
+    out=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 50% -negate \
+        -bordercolor black -border 1 -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null) || true
+    [[ $out =~ ^([0-9]+)\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "cannot measure the crop $4x$5+$2+$3 of $1"
+    echo "${BASH_REMATCH[1]} $((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
+}
+
+# The list's sunken frame is as wide as the pixels between the client area's left edge and the empty rows,
+# measured halfway down (its bottom and right edges are as light as the rows and cannot be told apart).
+list_top=41
+mid_x=$((client_w / 2))
+mid_y=$(((list_top + client_h) / 2))
+viewport=$(pixel "$rows" "$mid_x" "$mid_y")
+frame=0
+while [[ $frame -lt 4 && $(pixel "$rows" "$frame" "$mid_y") != "$viewport" ]]; do
+    frame=$((frame + 1))
+done
+[[ $frame -ge 1 && $frame -le 2 ]] || fail "cannot find the list's frame ($frame px) in $screenshot"
+
+# One row per click; kept apart from the click loop so that a lost or doubled click shows.
+expected_rows=3
+header_h=17
+row_h=18
+column_names=(이름 전화번호 성별)
+column_widths=(200 200 70)
+# A 2 px inset keeps section separators and row edges out of every crop. Rows show the same text, so each
+# column's text must sit at the same spot in every row band: rows 18 px apart, columns aligned.
+declare -A first_place=()
+check_band() {
+    local what=$1 top=$2 height=$3 expect=$4 x=$frame c cell measured n left top_in
+    for c in "${!column_widths[@]}"; do
+        cell="$what, column ${column_names[c]}"
+        measured=$(ink "$rows" $((x + 2)) $((top + 2)) $((column_widths[c] - 4)) $((height - 4)))
+        read -r n left top_in <<<"$measured"
+        case $expect in
+        blank)
+            [[ $n -eq 0 ]] || problems+=("$cell: not blank ($n dark pixels)")
+            ;;
+        text | row)
+            if [[ $n -lt 8 ]]; then
+                problems+=("$cell: no text ($n dark pixels)")
+            elif [[ $expect == row && -z ${first_place[$c]:-} ]]; then
+                first_place[$c]="$left $top_in"
+            elif [[ $expect == row && ${first_place[$c]} != "$left $top_in" ]]; then
+                problems+=("$cell: text at +$left+$top_in in the cell, in row 1 at +${first_place[$c]// /+}")
+            fi
+            ;;
+        esac
+        x=$((x + column_widths[c]))
+    done
+}
+problems=()
+header_top=$((list_top + frame))
+rows_top=$((header_top + header_h))
+check_band "header" "$header_top" "$header_h" text
+for ((row = 0; row < expected_rows; row++)); do
+    check_band "row $((row + 1))" $((rows_top + row * row_h)) "$row_h" row
+done
+check_band "row $((expected_rows + 1))" $((rows_top + expected_rows * row_h)) "$row_h" blank
+below=$((rows_top + (expected_rows + 1) * row_h))
+read -r n _ < <(ink "$rows" "$frame" "$below" $((client_w - 2 * frame)) $((client_h - frame - below)))
+[[ $n -eq 0 ]] || problems+=("below row $((expected_rows + 1)): not blank ($n dark pixels)")
+if [[ ${#problems[@]} -gt 0 ]]; then
+    fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
+        "$(printf '\n  %s' "${problems[@]}")"
+fi
+
+# Drag "성별" (header x 400..470) by small steps in front of "이름", as a hand would, and let go.
+drag_y=$((header_top + header_h / 2))
+pointer $((frame + 435)) "$drag_y"
+xdotool mousedown 1
+for x in 425 400 350 300 250 200 150 100 50 20 10 6; do
+    pointer $((frame + x)) "$drag_y"
+    sleep 0.03
+done
+before=$(fingerprint)
+xdotool mouseup 1
+wait_painted "$before" || fail "the window did not change within 5 s after the header drag$(app_output)"
+# Off the items along the header, then down into the rows: the header shows no item under the pointer.
+for x in 520 600; do
+    pointer "$x" "$drag_y"
+    sleep 0.03
+done
+pointer 600 400
+wait_painted || fail "the window kept changing for 5 s after the drag"
+dragged=${screenshot%.png}-dragged.png
+import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$dragged" ||
+    fail "cannot take a screenshot of window $wid"
+echo "after the drag: $dragged"
+client_picture "$work/dragged.png"
+
+# Each column, header and rows, must look exactly as before, only at its new place: 성별 first, then 이름
+# and 전화번호.
+strip_h=$((header_h + expected_rows * row_h))
+old_left=(0 200 400)
+new_left=(70 270 0)
+for c in "${!column_widths[@]}"; do
+    convert "$rows" -crop "${column_widths[c]}x${strip_h}+$((frame + old_left[c]))+${header_top}" +repage \
+        "$work/before-$c.png"
+    convert "$work/dragged.png" -crop "${column_widths[c]}x${strip_h}+$((frame + new_left[c]))+${header_top}" +repage \
+        "$work/after-$c.png"
+    differ=$(compare -metric AE "$work/before-$c.png" "$work/after-$c.png" null: 2>&1) || true
+    [[ $differ == 0 ]] || problems+=("column ${column_names[c]}: $differ pixels differ at client x $((frame + new_left[c]))")
+done
+if [[ ${#problems[@]} -gt 0 ]]; then
+    fail "after the drag the columns are not 성별, 이름, 전화번호 (see $dragged):$(printf '\n  %s' "${problems[@]}")"
+fi
+
+# Close it the way a user does: alt+F4 to the focused window.
+xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+expect_exit_zero "alt+F4"
+
+echo "OK: header and $expected_rows rows shown, columns reordered by a drag, closed by alt+F4 with status 0"

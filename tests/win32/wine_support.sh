@@ -1,0 +1,92 @@
+# shellcheck shell=bash
+# Shared by the scripts that drive Windows executables under Wine; sourced, not run. They expect what
+# scripts/test-win32.sh sets up: WINEPREFIX (a prepared prefix) and DISPLAY (an X server without a window
+# manager, where Wine draws the frames itself).
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] || fail "WINEPREFIX names no prepared prefix (run scripts/test-win32.sh)"
+[[ -n ${DISPLAY:-} ]] || fail "DISPLAY is not set (run scripts/test-win32.sh)"
+for tool in wine xdotool xwininfo import convert compare; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/test-win32.sh)"
+done
+export WINEDEBUG=${WINEDEBUG:--all}
+
+work=$(mktemp -d)
+app_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Polls "$@" every 50 ms for up to $1 seconds.
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+# Starts the executable $1 under Wine; its exit code is the program's.
+start_program() {
+    wine "$1" >"$work/app.log" 2>&1 </dev/null &
+    app_pid=$!
+}
+app_exited() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+app_output() {
+    if [[ -s $work/app.log ]]; then
+        printf '\n--- program output ---\n%s' "$(cat "$work/app.log")"
+    fi
+}
+# Waits for the program to end and fails unless its exit code is 0; $1 says after what.
+expect_exit_zero() {
+    wait_until 15 app_exited || fail "the program did not exit within 15 s of $1"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [[ $status -eq 0 ]] || fail "the program exited with status $status after $1$(app_output)"
+}
+
+# Prints the id of the visible window titled exactly $1, once there is one (up to 30 s, the first start of a
+# prefix is slow), or fails.
+find_window() {
+    local title=$1
+    # The search runs aside so that a program dying early fails at once instead of after the timeout.
+    timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" >"$work/wid" 2>/dev/null &
+    local search_pid=$!
+    # shellcheck disable=SC2317 # run by wait_until
+    window_or_exit() {
+        [[ -s $work/wid ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
+    }
+    wait_until 31 window_or_exit || true
+    kill "$search_pid" 2>/dev/null || true
+    wait "$search_pid" 2>/dev/null || true
+    local wid
+    wid=$(head -n 1 "$work/wid")
+    if [[ -z $wid ]]; then
+        app_exited && fail "the program exited before showing a window titled '$title'$(app_output)"
+        fail "no visible window titled '$title' appeared within 30 s$(app_output)"
+    fi
+    echo "$wid"
+}
+
+# Prints "x y width height" of X window $1, frame included (Wine draws it).
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
