@@ -92,4 +92,4 @@ if [[ ${#failed[@]} -gt 0 ]]; then
     echo "test: FAILED in ${failed[*]}" >&2
     exit 1
 fi
-echo "test: all tests passed (build, build-asan, fuzz, win32)"
+echo "test: all tests passed (build, package, build-asan, build-tsan, fuzz, win32)"
