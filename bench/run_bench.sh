@@ -12,40 +12,33 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+fail() {
+    echo "run_bench: $*" >&2
+    exit 1
+}
+# shellcheck source=tests/e2e/x_session.sh
+source "$root/tests/e2e/x_session.sh"
+
 build_dir=${BENCH_BUILD_DIR:-build}
 [[ $build_dir == /* ]] || build_dir=$root/$build_dir
 
 scripts/install-deps.sh
 scripts/build.sh "$build_dir" -DPHONEBOOK_BENCH=ON
 for exe in bench/TreeBench bench/MinimalWindow app/phonebook; do
-    [[ -x $build_dir/$exe ]] || { echo "run_bench: the build did not produce $build_dir/$exe" >&2; exit 1; }
+    [[ -x $build_dir/$exe ]] || fail "the build did not produce $build_dir/$exe"
 done
 
 work=$(mktemp -d)
-xvfb_pid=
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    xsession_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    grep -qx '[0-9]\+' "$work/display" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "run_bench: Xvfb failed: $(cat "$work/xvfb.log")" >&2; exit 1; }
-    sleep 0.05
-done
-grep -qx '[0-9]\+' "$work/display" || { echo "run_bench: Xvfb did not start within 10 s" >&2; exit 1; }
-
-mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$build_dir/bench/TreeBench" \
-    --display ":$(cat "$work/display")" \
+# The start-up is timed on a display of its own, with no window manager and a black root (-br).
+xsession_start -- -br
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/TreeBench" --display "$DISPLAY" \
     --program "$build_dir/app/phonebook" --minimal "$build_dir/bench/MinimalWindow" \
     --tsv bench/press_cost.tsv "$@" >"$work/results.txt"
 mv "$work/results.txt" bench/results.txt

@@ -32,69 +32,25 @@ if ! $headless; then
 fi
 
 screenshot=$root/out/phonebook.png
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-app_pid=
-# shellcheck disable=SC2317 # run by the trap
-cleanup() {
-    local pid
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
     echo "run: $*" >&2
     exit 1
 }
+# shellcheck source=tests/e2e/x_session.sh
+source "$root/tests/e2e/x_session.sh"
 
-# Polls "$@" every 50 ms for up to $1 seconds.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    until "$@"; do
-        tries=$((tries - 1))
-        if [[ $tries -le 0 ]]; then
-            return 1
-        fi
-        sleep 0.05
-    done
+app_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    stop_process "$app_pid"
+    xsession_stop
 }
+trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-display_ready() {
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        fail "Xvfb failed: $(cat "$work/xvfb.log")"
-    fi
-    grep -qx '[0-9]\+' "$work/display"
-}
-wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
-    mkdir -m 700 "$work/runtime"
-    export XDG_RUNTIME_DIR=$work/runtime
-fi
-
+xsession_start --keep-runtime-dir
 # A window manager, so the window can be closed the way a user does (alt+F4).
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-wm_ready() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
 have_wm=true
-if ! wait_until 10 wm_ready; then
+if ! xsession_start_wm; then
     echo "run: openbox did not start; the window will be terminated instead of closed" >&2
     have_wm=false
 fi

@@ -8,42 +8,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 jobs=${PHONEBOOK_JOBS:-$(nproc)}
-work=$(mktemp -d)
-xvfb_pid=
-# shellcheck disable=SC2317 # run by the trap
-cleanup() {
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-start_xvfb() {
-    # Xvfb picks a free display itself and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    local tries=200
-    until grep -qx '[0-9]\+' "$work/display"; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "test: Xvfb failed: $(cat "$work/xvfb.log")" >&2
-            exit 1
-        fi
-        tries=$((tries - 1))
-        if [[ $tries -le 0 ]]; then
-            echo "test: Xvfb did not start within 10 s" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-    DISPLAY=:$(cat "$work/display")
-    export DISPLAY
-    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
-        mkdir -m 700 "$work/runtime"
-        export XDG_RUNTIME_DIR=$work/runtime
-    fi
+fail() {
+    echo "test: $*" >&2
+    exit 1
 }
+# shellcheck source=tests/e2e/x_session.sh
+source "$root/tests/e2e/x_session.sh"
+trap xsession_stop EXIT
 
 # Runs ctest on build dir $1; the remaining arguments are environment assignments for it.
 run_ctest() {
@@ -54,7 +26,8 @@ run_ctest() {
 }
 
 scripts/install-deps.sh
-start_xvfb
+# A private runtime directory only where the caller has none.
+xsession_start --keep-runtime-dir
 
 failed=()
 scripts/build.sh build

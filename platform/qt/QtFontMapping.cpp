@@ -23,7 +23,8 @@ QString ChooseFamily(const QString &declared)
 {
     if (QFontDatabase::hasFamily(declared) && CoversHangul(declared))
         return declared;
-    for (const char *candidate : {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR", "UnDotum", "Baekmuk Gulim"})
+    for (const char *candidate :
+         {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR", "UnDotum", "Baekmuk Gulim"})
         if (QFontDatabase::hasFamily(candidate))
             return candidate;
     for (const QString &family : QFontDatabase::families(QFontDatabase::Korean))

@@ -8,7 +8,10 @@ namespace {
 std::atomic<allocation_probe::FailurePredicate> probe{nullptr};
 } // namespace
 
-void allocation_probe::Install(FailurePredicate shouldFail) noexcept { probe.store(shouldFail); }
+void allocation_probe::Install(FailurePredicate shouldFail) noexcept
+{
+    probe.store(shouldFail);
+}
 
 void allocation_probe::Check()
 {

@@ -11,18 +11,9 @@ fail() {
     exit 1
 }
 
-# Polls "$@" every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        sleep 0.05
-    done
-}
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/e2e/x_session.sh
+source "$here/x_session.sh"
 
 # Outside the session: check, make the private directories, and run the rest of this script in a
 # D-Bus session of its own; what its daemons print goes to a log rather than into the test's output.
@@ -42,17 +33,12 @@ if [[ -z ${PHONEBOOK_ATSPI_WORK:-} ]]; then
     started=$(date +%s%N)
     work=$(mktemp -d)
     session_pid=
-    # shellcheck disable=SC2317 # run by the traps
+    # shellcheck disable=SC2317 # run at exit
     finish() {
-        if [[ -n $session_pid ]] && kill -0 "$session_pid" 2>/dev/null; then
-            kill "$session_pid" 2>/dev/null || true
-            wait "$session_pid" 2>/dev/null || true
-        fi
+        stop_process "$session_pid"
         rm -rf "$work"
     }
-    trap finish EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    cleanup_on_exit finish
     # The accessibility bus puts its socket here too, and a desktop's bus named in the environment would
     # be used instead of the session's own: nothing is shared with a desktop session.
     mkdir -m 700 "$work/runtime"
@@ -84,45 +70,17 @@ shift
 work=$PHONEBOOK_ATSPI_WORK
 unset PHONEBOOK_ATSPI_WORK
 
-xvfb_pid=
-wm_pid=
 app_pid=
 walker_pid=
-# shellcheck disable=SC2317 # run by the trap
 cleanup() {
-    local pid
-    for pid in "$walker_pid" "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_process "$walker_pid" "$app_pid"
+    xsession_stop
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-display_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
-    grep -qx '[0-9]\+' "$work/display"
-}
-wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+cleanup_on_exit cleanup
 
 # The window manager activates the new window, so that typed keys reach it, and makes alt+F4 close it.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-wm_ready() {
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(cat "$work/openbox.log")"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_until 10 wm_ready || fail "openbox did not become ready within 10 s"
+# The session's bus and runtime directory are the ones made outside.
+xsession_start --wm --keep-runtime-dir
 
 # Qt joins the accessibility bus only when a screen reader is known to run, or when told to always.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &

@@ -16,6 +16,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=tests/e2e/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
 for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
@@ -25,77 +27,16 @@ done
 [[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
 
 work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-bus_pid=
 app_pid=
-# shellcheck disable=SC2317 # run by the trap
 cleanup() {
-    local pid
-    for pid in "$app_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_process "$app_pid"
+    xsession_stop
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Polls "$@" every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        sleep 0.05
-    done
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-display_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.log")"
-    grep -qx '[0-9]\+' "$work/display"
-}
-wait_until 10 display_ready || fail "Xvfb did not start within 10 s"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+cleanup_on_exit cleanup
 
 # The window manager places the frame, not the client, and is what makes alt+F4 close a window.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-wm_ready() {
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(cat "$work/openbox.log")"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_until 10 wm_ready || fail "openbox did not become ready within 10 s"
-
-# A desktop session has a bus; without one libdbus leaks on the failed connect, which LSan reports.
-if command -v dbus-daemon >/dev/null; then
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" --print-address=3 \
-        3>"$work/bus.address" 2>"$work/dbus.log" &
-    bus_pid=$!
-    # shellcheck disable=SC2317 # run by wait_until
-    bus_ready() {
-        kill -0 "$bus_pid" 2>/dev/null || fail "dbus-daemon exited: $(cat "$work/dbus.log")"
-        [[ -s $work/bus.address ]]
-    }
-    wait_until 10 bus_ready || fail "dbus-daemon did not start within 10 s"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-else
-    echo "note: dbus-daemon is not installed; the program runs without a session bus" >&2
-    unset DBUS_SESSION_BUS_ADDRESS
-fi
+xsession_start --wm --dbus
 
 QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
 app_pid=$!

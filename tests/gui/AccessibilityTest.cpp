@@ -405,6 +405,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<AccessibilityTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<AccessibilityTest>(argc, argv);
+}
 
 #include "AccessibilityTest.moc"

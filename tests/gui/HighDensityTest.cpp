@@ -93,6 +93,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<HighDensityTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<HighDensityTest>(argc, argv);
+}
 
 #include "HighDensityTest.moc"

@@ -141,6 +141,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<LargeTreeTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<LargeTreeTest>(argc, argv);
+}
 
 #include "LargeTreeTest.moc"

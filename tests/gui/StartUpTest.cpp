@@ -140,6 +140,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<StartUpTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<StartUpTest>(argc, argv);
+}
 
 #include "StartUpTest.moc"

@@ -310,6 +310,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return testing_support::RunGuiTest<WindowTest>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<WindowTest>(argc, argv);
+}
 
 #include "WindowTest.moc"

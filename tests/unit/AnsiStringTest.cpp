@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(CodePages, AnsiConversion,
                                            Conversion{1251, "\xCF\xF0\xE8", u"При"},
                                            Conversion{65001, "\xED\x80\xB4", u"퀴"}),
                          [](const auto &info) {
-                             return "CP" + std::to_string(info.param.codePage) + "_" + std::to_string(info.index);
+                             return "CP" + std::to_string(info.param.codePage) + "_" +
+                                    std::to_string(info.index);
                          });
 
 TEST(AnsiCodePageSetting, DefaultsToKoreanAndRefusesUnknownPages)

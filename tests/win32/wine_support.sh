@@ -15,30 +15,17 @@ for tool in wine xdotool xwininfo import convert compare; do
 done
 export WINEDEBUG=${WINEDEBUG:--all}
 
+# wait_until, stop_process and cleanup_on_exit; the X server itself is test-win32.sh's.
+# shellcheck source=tests/e2e/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_session.sh"
+
 work=$(mktemp -d)
 app_pid=
-# shellcheck disable=SC2317 # run by the trap
 cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
+    stop_process "$app_pid"
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Polls "$@" every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        sleep 0.05
-    done
-}
+cleanup_on_exit cleanup
 
 # Starts the executable $1 under Wine; its exit code is the program's.
 start_program() {
