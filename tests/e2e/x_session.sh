@@ -1,0 +1,143 @@
+# shellcheck shell=bash
+# A private X session for the scripts that drive the real program; sourced, not run.
+#   xsession_start [--wm] [--dbus] [--keep-runtime-dir] [-- XVFB_ARG...]
+#       Xvfb on a display it picks itself (DISPLAY is exported), and a private XDG_RUNTIME_DIR (with
+#       --keep-runtime-dir only when the caller has none). --wm adds openbox, --dbus a session bus
+#       (DBUS_SESSION_BUS_ADDRESS). Each part gets 10 s to come up.
+#   xsession_start_wm    openbox alone, for a caller that can do without it: returns 1 with the reason
+#                        in xsession_error instead of failing.
+#   xsession_stop        ends what was started, newest first, and removes the session's files; safe to repeat.
+#   wait_until SECONDS CMD...  polls CMD every 50 ms until it succeeds; returns 1 once SECONDS have passed.
+#   stop_process PID...        ends and reaps those of the processes still running; empty PIDs are skipped.
+#   cleanup_on_exit FUNCTION   runs FUNCTION whenever the script ends, INT (status 130) and TERM (143) too.
+# Whatever is fatal goes through the caller's fail MESSAGE, which must print it and exit.
+
+xsession_dir=
+xsession_error=
+xsession_xvfb_pid=
+xsession_wm_pid=
+xsession_bus_pid=
+
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+stop_process() {
+    local pid
+    for pid in "$@"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+}
+
+cleanup_on_exit() {
+    # shellcheck disable=SC2064 # the function's name is meant to be fixed now
+    trap "$1" EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# True once process $1 has gone or CMD ($2...) succeeds.
+_xsession_settled() {
+    ! kill -0 "$1" 2>/dev/null || "${@:2}"
+}
+
+# Waits up to 10 s for CMD to succeed while process PID runs; what went wrong goes to xsession_error.
+# Usage: _xsession_await NAME PID LOG "VERB PHRASE" CMD...
+_xsession_await() {
+    local name=$1 pid=$2 log=$3 verb=$4
+    shift 4
+    if ! wait_until 10 _xsession_settled "$pid" "$@"; then
+        xsession_error="$name did not $verb within 10 s"
+        return 1
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+        xsession_error="$name exited: $(cat "$log")"
+        return 1
+    fi
+}
+
+_xsession_display_written() {
+    grep -qx '[0-9]\+' "$xsession_dir/display"
+}
+
+_xsession_wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+xsession_start() {
+    local wm='' dbus='' keep_runtime_dir=''
+    while [[ $# -gt 0 ]]; do
+        case $1 in
+        --wm) wm=1 ;;
+        --dbus) dbus=1 ;;
+        --keep-runtime-dir) keep_runtime_dir=1 ;;
+        --)
+            shift
+            break
+            ;;
+        *) fail "xsession_start: unknown option $1" ;;
+        esac
+        shift
+    done
+    xsession_dir=$(mktemp -d)
+
+    # -displayfd: Xvfb writes the display's number once it accepts connections, so no number can clash.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "$@" \
+        3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
+    xsession_xvfb_pid=$!
+    _xsession_await Xvfb "$xsession_xvfb_pid" "$xsession_dir/xvfb.log" start _xsession_display_written ||
+        fail "$xsession_error"
+    DISPLAY=:$(cat "$xsession_dir/display")
+    export DISPLAY
+
+    if [[ -z $keep_runtime_dir || -z ${XDG_RUNTIME_DIR:-} ]]; then
+        mkdir -m 700 "$xsession_dir/runtime"
+        export XDG_RUNTIME_DIR=$xsession_dir/runtime
+    fi
+
+    if [[ -n $wm ]]; then
+        xsession_start_wm || fail "$xsession_error"
+    fi
+
+    if [[ -n $dbus ]]; then
+        # A desktop session has a bus; without one libdbus leaks on the failed connect, which LSan reports.
+        if command -v dbus-daemon >/dev/null; then
+            dbus-daemon --session --nofork --nopidfile --address="unix:path=$xsession_dir/bus" \
+                --print-address=3 3>"$xsession_dir/bus.address" 2>"$xsession_dir/dbus.log" &
+            xsession_bus_pid=$!
+            _xsession_await dbus-daemon "$xsession_bus_pid" "$xsession_dir/dbus.log" start \
+                test -s "$xsession_dir/bus.address" || fail "$xsession_error"
+            DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$xsession_dir/bus.address")
+            export DBUS_SESSION_BUS_ADDRESS
+        else
+            echo "note: dbus-daemon is not installed; the program runs without a session bus" >&2
+            unset DBUS_SESSION_BUS_ADDRESS
+        fi
+    fi
+}
+
+xsession_start_wm() {
+    openbox --sm-disable >"$xsession_dir/openbox.log" 2>&1 &
+    xsession_wm_pid=$!
+    _xsession_await openbox "$xsession_wm_pid" "$xsession_dir/openbox.log" "become ready" _xsession_wm_ready
+}
+
+xsession_stop() {
+    stop_process "$xsession_bus_pid" "$xsession_wm_pid" "$xsession_xvfb_pid"
+    xsession_bus_pid=
+    xsession_wm_pid=
+    xsession_xvfb_pid=
+    if [[ -n $xsession_dir ]]; then
+        rm -rf "$xsession_dir"
+        xsession_dir=
+    fi
+}
