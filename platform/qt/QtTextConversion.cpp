@@ -79,13 +79,24 @@ void AnsiCodePage::Set(unsigned codePage)
 void AnsiCodePage::Decode(std::string_view bytes, WideString &out)
 {
     QStringDecoder &decoder = Active().decoder;
+    const QByteArrayView input(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const qsizetype space = decoder.requiredSpace(input.size());
     std::u16string &text = out.str();
+
+    // Cells are short: through a buffer on the stack the string is sized once,
+    // exactly, and never zero-filled first.
+    constexpr qsizetype stackChars = 64;
+    if (space <= stackChars) {
+        char16_t buffer[stackChars];
+        QChar *begin = reinterpret_cast<QChar *>(buffer);
+        const QChar *end = decoder.appendToBuffer(begin, input);
+        text.append(buffer, static_cast<std::size_t>(end - begin));
+        return;
+    }
     const std::size_t start = text.size();
-    text.resize(start +
-                static_cast<std::size_t>(decoder.requiredSpace(static_cast<qsizetype>(bytes.size()))));
+    text.resize(start + static_cast<std::size_t>(space));
     QChar *begin = reinterpret_cast<QChar *>(text.data() + start);
-    QChar *end =
-        decoder.appendToBuffer(begin, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QChar *end = decoder.appendToBuffer(begin, input);
     text.resize(start + static_cast<std::size_t>(end - begin));
 }
 
