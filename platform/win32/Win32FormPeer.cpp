@@ -2,8 +2,10 @@
 
 #include "vcl/Application.h"
 #include "vcl/CustomForm.h"
+#include "win32/Win32ScrollBars.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace vcl::win32 {
@@ -231,35 +233,11 @@ void Win32FormPeer::Scroll(int bar, int request)
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     ::GetScrollInfo(Handle(), bar, &info);
-    int position = info.nPos;
-    switch (request) {
-    case SB_LINEUP:
-        position -= scrollLine;
-        break;
-    case SB_LINEDOWN:
-        position += scrollLine;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = info.nMin;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
+    const auto target = ScrollRequestTarget(info, static_cast<UINT>(request), scrollLine);
+    if (!target)
         return;
-    }
     info.fMask = SIF_POS;
-    info.nPos = position;
+    info.nPos = static_cast<int>(std::clamp<long long>(*target, INT_MIN, INT_MAX));
     ::SetScrollInfo(Handle(), bar, &info, TRUE);
     (bar == SB_HORZ ? scroll_.X : scroll_.Y) = ::GetScrollPos(Handle(), bar);
     ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, 0, 0,

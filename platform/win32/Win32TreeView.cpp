@@ -1,5 +1,7 @@
 #include "win32/Win32TreeView.h"
 
+#include "win32/Win32ScrollBars.h"
+
 #include "vcl/Application.h"
 #include "virtualtrees/VirtualStringTree.h"
 #include "win32/Win32Colors.h"
@@ -242,34 +244,8 @@ void Win32TreeView::Scroll(int bar, UINT request)
     info.fMask = SIF_ALL;
     ::GetScrollInfo(window_, bar, &info);
     const int line = bar == SB_VERT ? RowHeight() : horizontalLine;
-    long long position = info.nPos;
-    switch (request) {
-    case SB_LINEUP:
-        position -= line;
-        break;
-    case SB_LINEDOWN:
-        position += line;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<long long>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<long long>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = info.nMin;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
-        return;
-    }
-    ScrollTo(bar, position);
+    if (const auto target = ScrollRequestTarget(info, request, line))
+        ScrollTo(bar, *target);
 }
 
 void Win32TreeView::Wheel(int delta)
