@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
+#include "forms/EntryPoint.h"
 #include "phonebook/phonebook.h"
-#include "vcl/EntryPoint.h"
 
-int GuiMain(const vcl::EntryArguments &)
+int GuiMain(const platform::EntryArguments &)
 {
     return StartUp(Form1);
 }

@@ -1,9 +1,9 @@
 #include "BenchTrees.h"
 
 #include "BenchSupport.h"
+#include "forms/Application.h"
 #include "phonebook/phonebook.h"
 #include "qt/QtControlPeer.h"
-#include "vcl/Application.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -26,7 +26,7 @@ constexpr int stripHeight = 41;
 
 QWidget *WidgetOf(const TControl *control)
 {
-    auto *peer = control ? dynamic_cast<vcl::qt::QtControlPeer *>(control->Peer()) : nullptr;
+    auto *peer = control ? dynamic_cast<platform::qt::QtControlPeer *>(control->Peer()) : nullptr;
     return peer ? peer->Widget() : nullptr;
 }
 

@@ -17,8 +17,8 @@
 #include "BenchSupport.h"
 #include "BenchTrees.h"
 #include "StartUpTiming.h"
+#include "forms/Application.h"
 #include "phonebook/phonebook.h"
-#include "vcl/Application.h"
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 // system. Each input either builds a form or is refused with an EReadError
 // that names the layout and the line; a built form is then used a little, as
 // the program would, through whatever handlers the input bound.
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/FormClass.h"
+#include "forms/Panel.h"
 #include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "vcl/Button.h"
-#include "vcl/Form.h"
-#include "vcl/FormClass.h"
-#include "vcl/Panel.h"
 #include "virtualtrees/VirtualTrees.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "phonebook/phonebook.h"
 
-#include "vcl/FormClass.h"
+#include "forms/FormClass.h"
 
 // The narrow string literals of this file are compiled into code page 949,
 // the encoding every AnsiString of the program is in.

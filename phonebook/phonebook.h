@@ -1,10 +1,10 @@
 #pragma once
 
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/Panel.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "vcl/Button.h"
-#include "vcl/Form.h"
-#include "vcl/Panel.h"
 #include "virtualtrees/VirtualTrees.h"
 
 class TFormClass;

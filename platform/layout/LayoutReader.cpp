@@ -1,6 +1,6 @@
 #include "layout/LayoutReader.h"
 
-#include "vcl/Exception.h"
+#include "forms/Exception.h"
 
 #include <nlohmann/json.hpp>
 

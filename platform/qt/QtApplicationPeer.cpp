@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 void QtApplicationPeer::RunLoop()
 {
@@ -40,4 +40,4 @@ std::string QtApplicationPeer::ProgramName() const
     return QCoreApplication::applicationName().toStdString();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

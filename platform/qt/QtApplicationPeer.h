@@ -1,12 +1,12 @@
 #pragma once
 
-#include "vcl/backend/FormPeer.h"
+#include "forms/backend/FormPeer.h"
 
 class QEventLoop;
 
-namespace vcl::qt {
+namespace platform::qt {
 
-class QtApplicationPeer final : public vcl::backend::ApplicationPeer
+class QtApplicationPeer final : public platform::backend::ApplicationPeer
 {
 public:
     void RunLoop() override;
@@ -19,4 +19,4 @@ private:
     bool quit_ = false;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

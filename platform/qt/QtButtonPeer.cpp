@@ -1,13 +1,13 @@
 #include "qt/QtButtonPeer.h"
 
+#include "forms/Application.h"
+#include "forms/Button.h"
 #include "text/WideString.h"
-#include "vcl/Application.h"
-#include "vcl/Button.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 namespace {
 
@@ -44,4 +44,4 @@ void QtButtonPeer::SetCaption(const WideString &caption)
         widget->setText(QString::fromUtf16(caption.c_bstr(), caption.Length()));
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

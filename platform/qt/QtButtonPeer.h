@@ -4,7 +4,7 @@
 
 class TButton;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class QtButtonPeer final : public QtControlPeer
 {
@@ -13,4 +13,4 @@ public:
     void SetCaption(const WideString &caption) override;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

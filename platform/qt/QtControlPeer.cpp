@@ -1,12 +1,12 @@
 #include "qt/QtControlPeer.h"
 
+#include "forms/Font.h"
 #include "qt/QtFontMapping.h"
 #include "text/WideString.h"
-#include "vcl/Font.h"
 
 #include <QPalette>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 QColor ToQColor(TColor color, const QWidget &widget)
 {
@@ -102,4 +102,4 @@ bool QtControlPeer::Focused() const
     return widget_ && widget_->hasFocus();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/backend/ControlPeer.h"
+#include "forms/backend/ControlPeer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,11 +9,11 @@ class QColor;
 class QFont;
 struct TFont;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 // The part of every Qt peer that is the same for all controls: a widget that
 // the peer owns (a parent widget may have deleted it first, hence QPointer).
-class QtControlPeer : public virtual vcl::backend::ControlPeer
+class QtControlPeer : public virtual platform::backend::ControlPeer
 {
 public:
     explicit QtControlPeer(QWidget *widget);
@@ -39,4 +39,4 @@ private:
 
 QColor ToQColor(TColor color, const QWidget &widget);
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -1,6 +1,6 @@
 #include "qt/QtFontMapping.h"
 
-#include "vcl/Font.h"
+#include "forms/Font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 namespace {
 
@@ -73,4 +73,4 @@ QFont MapFont(const TFont &font)
     return mapped.emplace_back(font, Map(font)).second;
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

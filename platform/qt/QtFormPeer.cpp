@@ -1,8 +1,8 @@
 #include "qt/QtFormPeer.h"
 
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
 #include "text/WideString.h"
-#include "vcl/Application.h"
-#include "vcl/CustomForm.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class FormWindow final : public QWidget
 {
@@ -155,4 +155,4 @@ bool QtFormPeer::IsShowing() const
     return window_->isVisible();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

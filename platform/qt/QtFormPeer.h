@@ -1,18 +1,18 @@
 #pragma once
 
+#include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
-#include "vcl/backend/FormPeer.h"
 
 class QScrollArea;
 class TCustomForm;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class FormWindow;
 
 // A form as a top-level widget whose client area scrolls once it is smaller
 // than what the form's fixed-size controls need.
-class QtFormPeer final : public QtControlPeer, public vcl::backend::FormPeer
+class QtFormPeer final : public QtControlPeer, public platform::backend::FormPeer
 {
 public:
     explicit QtFormPeer(TCustomForm &form);
@@ -45,4 +45,4 @@ private:
     TPoint requestedPosition_{-1, -1};
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 QtHeaderModel::QtHeaderModel(TVirtualStringTree &tree, QObject *parent)
     : QAbstractTableModel(parent), tree_(tree)
@@ -48,4 +48,4 @@ void QtHeaderModel::Reload()
     endResetModel();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -4,7 +4,7 @@
 
 class TVirtualStringTree;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 // The columns of a tree as Qt's header view wants them: sections with
 // captions and no rows. A tree without columns shows one unnamed column.
@@ -26,4 +26,4 @@ private:
     int columns_ = 1;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -1,7 +1,7 @@
 // The process entry of the Qt build: brings up Qt and the application object,
 // then hands over to the program.
-#include "vcl/Application.h"
-#include "vcl/EntryPoint.h"
+#include "forms/Application.h"
+#include "forms/EntryPoint.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-namespace vcl {
+namespace platform {
 struct EntryArguments
 {
     int argc;
     char **argv;
 };
-} // namespace vcl
+} // namespace platform
 
 namespace {
 
@@ -50,6 +50,6 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     TApplication application;
-    const vcl::EntryArguments arguments{argc, argv};
+    const platform::EntryArguments arguments{argc, argv};
     return GuiMain(arguments);
 }

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 QtPanelPeer::QtPanelPeer() : QtControlPeer(new QFrame), frame_(static_cast<QFrame *>(Widget()))
 {
@@ -10,12 +10,12 @@ QtPanelPeer::QtPanelPeer() : QtControlPeer(new QFrame), frame_(static_cast<QFram
     frame_->setFocusPolicy(Qt::NoFocus);
 }
 
-void QtPanelPeer::SetBevel(vcl::backend::BevelCut outer, int width)
+void QtPanelPeer::SetBevel(platform::backend::BevelCut outer, int width)
 {
-    using vcl::backend::BevelCut;
+    using platform::backend::BevelCut;
     frame_->setFrameShape(outer == BevelCut::None ? QFrame::NoFrame : QFrame::Panel);
     frame_->setFrameShadow(outer == BevelCut::Lowered ? QFrame::Sunken : QFrame::Raised);
     frame_->setLineWidth(width);
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

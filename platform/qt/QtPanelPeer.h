@@ -1,20 +1,20 @@
 #pragma once
 
+#include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
-#include "vcl/backend/FormPeer.h"
 
 class QFrame;
 
-namespace vcl::qt {
+namespace platform::qt {
 
-class QtPanelPeer final : public QtControlPeer, public vcl::backend::PanelPeer
+class QtPanelPeer final : public QtControlPeer, public platform::backend::PanelPeer
 {
 public:
     QtPanelPeer();
-    void SetBevel(vcl::backend::BevelCut outer, int width) override;
+    void SetBevel(platform::backend::BevelCut outer, int width) override;
 
 private:
     QFrame *frame_;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

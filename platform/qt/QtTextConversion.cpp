@@ -1,9 +1,9 @@
 // Text conversions on Qt's converters (ICU underneath, which knows the
 // Windows code pages).
+#include "forms/Exception.h"
 #include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "vcl/Exception.h"
 
 #include <QByteArray>
 #include <QString>

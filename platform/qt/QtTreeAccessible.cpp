@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 namespace {
 
@@ -526,4 +526,4 @@ void QtTreeAccessible::DropCells() const
     headers_.clear();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class QtTreeView;
 
@@ -80,4 +80,4 @@ private:
     mutable std::map<int, QAccessible::Id> headers_;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -2,7 +2,7 @@
 
 #include "qt/QtTreeView.h"
 
-namespace vcl::qt {
+namespace platform::qt {
 
 QtTreePeer::QtTreePeer(TVirtualStringTree &tree) : QtControlPeer(new QtTreeView(tree))
 {
@@ -62,4 +62,4 @@ void QtTreePeer::Invalidate()
         view->viewport()->update();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -5,11 +5,11 @@
 
 class TVirtualStringTree;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class QtTreeView;
 
-class QtTreePeer final : public QtControlPeer, public vcl::backend::TreePeer
+class QtTreePeer final : public QtControlPeer, public platform::backend::TreePeer
 {
 public:
     explicit QtTreePeer(TVirtualStringTree &tree);
@@ -33,4 +33,4 @@ private:
     unsigned insertCount_ = 0;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

@@ -1,9 +1,9 @@
 #include "qt/QtTreeView.h"
 
+#include "forms/Application.h"
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtTreeAccessible.h"
-#include "vcl/Application.h"
 #include "virtualtrees/VirtualStringTree.h"
 
 #include <QFocusEvent>
@@ -21,7 +21,7 @@
 #include <climits>
 #include <exception>
 
-namespace vcl::qt {
+namespace platform::qt {
 
 namespace {
 
@@ -524,4 +524,4 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
     UpdateFocusedRow();
 }
 
-} // namespace vcl::qt
+} // namespace platform::qt

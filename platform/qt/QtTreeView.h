@@ -9,7 +9,7 @@
 class QHeaderView;
 class TVirtualStringTree;
 
-namespace vcl::qt {
+namespace platform::qt {
 
 class QtHeaderModel;
 
@@ -77,4 +77,4 @@ private:
     bool scrollBarUpdatePending_ = false;
 };
 
-} // namespace vcl::qt
+} // namespace platform::qt

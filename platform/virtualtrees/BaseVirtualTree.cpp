@@ -1,7 +1,7 @@
 #include "virtualtrees/BaseVirtualTree.h"
 
-#include "vcl/LayoutLoader.h"
-#include "vcl/PropertyReader.h"
+#include "forms/LayoutLoader.h"
+#include "forms/PropertyReader.h"
 #include "virtualtrees/NodeChildren.h"
 #include "virtualtrees/TreePeer.h"
 
@@ -125,9 +125,9 @@ TBaseVirtualTree::~TBaseVirtualTree()
     FreeChildren(&root_);
 }
 
-vcl::backend::TreePeer *TBaseVirtualTree::TreePeer() const noexcept
+platform::backend::TreePeer *TBaseVirtualTree::TreePeer() const noexcept
 {
-    return dynamic_cast<vcl::backend::TreePeer *>(Peer());
+    return dynamic_cast<platform::backend::TreePeer *>(Peer());
 }
 
 void TBaseVirtualTree::EnsureNodeDataSize()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vcl/Exception.h"
-#include "vcl/WinControl.h"
+#include "forms/Exception.h"
+#include "forms/WinControl.h"
 #include "virtualtrees/Header.h"
 #include "virtualtrees/NodeArena.h"
 #include "virtualtrees/TreeOptions.h"
@@ -13,7 +13,7 @@
 #include <typeinfo>
 
 class TBaseVirtualTree;
-namespace vcl::backend {
+namespace platform::backend {
 class TreePeer;
 }
 
@@ -101,7 +101,7 @@ public:
     bool ReadProperty(const PropertyReader &property) override;
 
 protected:
-    vcl::backend::TreePeer *TreePeer() const noexcept;
+    platform::backend::TreePeer *TreePeer() const noexcept;
     virtual int DoCompare(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column);
 
 private:

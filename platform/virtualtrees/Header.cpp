@@ -1,7 +1,7 @@
 #include "virtualtrees/Header.h"
 
-#include "vcl/CommonProperties.h"
-#include "vcl/PropertyReader.h"
+#include "forms/CommonProperties.h"
+#include "forms/PropertyReader.h"
 
 #include <algorithm>
 #include <array>

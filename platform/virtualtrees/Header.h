@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/EnumSet.h"
+#include "forms/Font.h"
+#include "forms/Persistent.h"
 #include "text/WideString.h"
-#include "vcl/EnumSet.h"
-#include "vcl/Font.h"
-#include "vcl/Persistent.h"
 #include "virtualtrees/VirtualNode.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/EnumSet.h"
+#include "forms/EnumSet.h"
 
 enum TVTPaintOption
 {

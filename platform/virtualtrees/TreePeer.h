@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vcl/backend/ControlPeer.h"
+#include "forms/backend/ControlPeer.h"
 #include "virtualtrees/VirtualNode.h"
 
-namespace vcl::backend {
+namespace platform::backend {
 
 // The view of a tree: it draws the nodes it is told about and asks the tree
 // for each cell's text when it needs it.
@@ -29,4 +29,4 @@ public:
     virtual void Invalidate() = 0;
 };
 
-} // namespace vcl::backend
+} // namespace platform::backend

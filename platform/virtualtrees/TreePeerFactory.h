@@ -4,11 +4,11 @@
 
 class TVirtualStringTree;
 
-namespace vcl::backend {
+namespace platform::backend {
 
 class TreePeer;
 
 // Defined by each backend; null when no window system is running.
 std::unique_ptr<TreePeer> CreateStringTreePeer(TVirtualStringTree &tree);
 
-} // namespace vcl::backend
+} // namespace platform::backend

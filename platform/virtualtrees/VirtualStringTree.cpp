@@ -1,13 +1,13 @@
 #include "virtualtrees/VirtualStringTree.h"
 
-#include "vcl/LayoutLoader.h"
-#include "vcl/PropertyReader.h"
+#include "forms/LayoutLoader.h"
+#include "forms/PropertyReader.h"
 #include "virtualtrees/TreePeer.h"
 #include "virtualtrees/TreePeerFactory.h"
 
 TVirtualStringTree::TVirtualStringTree(TComponent *Owner) : TBaseVirtualTree(Owner)
 {
-    SetPeer(vcl::backend::CreateStringTreePeer(*this));
+    SetPeer(platform::backend::CreateStringTreePeer(*this));
 }
 
 WideString TVirtualStringTree::GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType)

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string Win32ApplicationPeer::ProgramName() const
     return Utf8FromWide(name);
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "vcl/backend/FormPeer.h"
+#include "forms/backend/FormPeer.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The message loop and the error box.
-class Win32ApplicationPeer final : public vcl::backend::ApplicationPeer
+class Win32ApplicationPeer final : public platform::backend::ApplicationPeer
 {
 public:
     void RunLoop() override;
@@ -20,4 +20,4 @@ private:
     bool quit_ = false;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

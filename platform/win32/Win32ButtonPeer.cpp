@@ -1,9 +1,9 @@
 #include "win32/Win32ButtonPeer.h"
 
-#include "vcl/Application.h"
-#include "vcl/Button.h"
+#include "forms/Application.h"
+#include "forms/Button.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 Win32ButtonPeer::Win32ButtonPeer(TButton &button) : button_(button)
 {
@@ -27,4 +27,4 @@ bool Win32ButtonPeer::PreTranslateMessage(MSG &message)
     return true;
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

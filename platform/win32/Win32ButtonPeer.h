@@ -4,7 +4,7 @@
 
 class TButton;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The system's push button. Space presses it natively; Enter while it has the
 // focus presses it too, as the platform's buttons promise.
@@ -20,4 +20,4 @@ private:
     TButton &button_;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vcl/Color.h"
+#include "forms/Color.h"
 #include "win32/Win32Api.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // A plain colour has the system's own layout; a system colour's index is the
 // system's colour index.
@@ -14,4 +14,4 @@ inline COLORREF ToColorRef(TColor color) noexcept
     return static_cast<COLORREF>(color) & 0x00FFFFFF;
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

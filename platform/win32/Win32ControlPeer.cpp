@@ -1,11 +1,11 @@
 #include "win32/Win32ControlPeer.h"
 
-#include "vcl/Font.h"
+#include "forms/Font.h"
 #include "win32/Win32Colors.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 Win32ControlPeer::Win32ControlPeer()
     : background_(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
@@ -77,4 +77,4 @@ bool Win32ControlPeer::Focused() const
     return Handle() && ::GetFocus() == Handle();
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "vcl/backend/ControlPeer.h"
+#include "forms/backend/ControlPeer.h"
 #include "win32/Win32Handles.h"
 #include "win32/Win32Window.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The part of every Win32 peer that is the same for all controls: a window
 // the peer owns, with the font and background brush it is drawn with.
 // Derived peers create the window in their constructor body, once they are
 // whole enough to handle its messages.
-class Win32ControlPeer : public virtual vcl::backend::ControlPeer, public WindowHandler
+class Win32ControlPeer : public virtual platform::backend::ControlPeer, public WindowHandler
 {
 public:
     Win32ControlPeer(const Win32ControlPeer &) = delete;
@@ -47,4 +47,4 @@ private:
     WindowHandle window_;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

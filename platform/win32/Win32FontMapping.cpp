@@ -1,14 +1,14 @@
 #include "win32/Win32FontMapping.h"
 
-#include "vcl/Exception.h"
-#include "vcl/Font.h"
+#include "forms/Exception.h"
+#include "forms/Font.h"
 #include "win32/Win32Strings.h"
 
 #include <array>
 #include <cwchar>
 #include <string>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -72,4 +72,4 @@ FontHandle MapFont(const TFont &font)
     return mapped;
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -4,7 +4,7 @@
 
 struct TFont;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The installed font that stands in for a declared one: the declared face if
 // it is installed and covers Hangul, else a Korean face, else the shell's
@@ -12,4 +12,4 @@ namespace vcl::win32 {
 // declared one, which the system reads as the layouts mean it.
 FontHandle MapFont(const TFont &font);
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,14 +1,14 @@
 #include "win32/Win32FormPeer.h"
 
-#include "vcl/Application.h"
-#include "vcl/CustomForm.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
 #include "win32/Win32ScrollBars.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -244,4 +244,4 @@ void Win32FormPeer::Scroll(int bar, int request)
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

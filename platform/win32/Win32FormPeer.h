@@ -1,18 +1,18 @@
 #pragma once
 
-#include "vcl/backend/FormPeer.h"
+#include "forms/backend/FormPeer.h"
 #include "win32/Win32ControlPeer.h"
 
 #include <vector>
 
 class TCustomForm;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // A form as a top-level window. Its controls sit on a content window the
 // size of the client area, or larger while the client area is smaller than
 // what the aligned controls need; the window then scrolls the content.
-class Win32FormPeer final : public Win32ControlPeer, public vcl::backend::FormPeer
+class Win32FormPeer final : public Win32ControlPeer, public platform::backend::FormPeer
 {
 public:
     explicit Win32FormPeer(TCustomForm &form);
@@ -60,4 +60,4 @@ private:
     bool updatingScroll_ = false;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // Owning handles: each is released the one way its kind must be.
 struct WindowDeleter
@@ -42,4 +42,4 @@ private:
     HGDIOBJ previous_;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

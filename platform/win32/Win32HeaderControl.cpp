@@ -1,13 +1,13 @@
 #include "win32/Win32HeaderControl.h"
 
-#include "vcl/Application.h"
-#include "vcl/Exception.h"
+#include "forms/Application.h"
+#include "forms/Exception.h"
 #include "virtualtrees/VirtualStringTree.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 Win32HeaderControl::Win32HeaderControl(HWND parent, TVirtualStringTree &tree)
     : tree_(tree),
@@ -114,4 +114,4 @@ void Win32HeaderControl::OrderChanged()
     DispatchMessage([&] { tree_.Header().ColumnMoved(columns); });
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -8,7 +8,7 @@
 
 class TVirtualStringTree;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // Posted to the header's parent when the user has dropped a column elsewhere.
 inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
@@ -42,4 +42,4 @@ private:
     bool syncing_ = false;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

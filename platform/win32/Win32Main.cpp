@@ -1,26 +1,26 @@
 // The process entry of the Windows build: brings up the common controls, the
 // window classes and the application object, then hands over to the program.
-#include "vcl/Application.h"
-#include "vcl/EntryPoint.h"
+#include "forms/Application.h"
+#include "forms/EntryPoint.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Window.h"
 
 #include <exception>
 
-namespace vcl {
+namespace platform {
 struct EntryArguments
 {
     HINSTANCE instance;
     int show;
 };
-} // namespace vcl
+} // namespace platform
 
 extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {
-        vcl::win32::RegisterWindowClasses(instance);
+        platform::win32::RegisterWindowClasses(instance);
     } catch (const std::exception &error) {
         // Without its window classes the program has no window to show the
         // error in but the system's box.
@@ -28,6 +28,6 @@ extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         return 1;
     }
     TApplication application;
-    const vcl::EntryArguments arguments{instance, show};
+    const platform::EntryArguments arguments{instance, show};
     return GuiMain(arguments);
 }

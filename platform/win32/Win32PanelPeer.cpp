@@ -1,6 +1,6 @@
 #include "win32/Win32PanelPeer.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 Win32PanelPeer::Win32PanelPeer()
 {
@@ -8,7 +8,7 @@ Win32PanelPeer::Win32PanelPeer()
                               0, *this));
 }
 
-void Win32PanelPeer::SetBevel(vcl::backend::BevelCut outer, int width)
+void Win32PanelPeer::SetBevel(platform::backend::BevelCut outer, int width)
 {
     bevel_ = outer;
     bevelWidth_ = width;
@@ -28,11 +28,11 @@ void Win32PanelPeer::Paint(HWND window) const
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window, &paint);
-    if (bevel_ != vcl::backend::BevelCut::None) {
+    if (bevel_ != platform::backend::BevelCut::None) {
         RECT edge;
         ::GetClientRect(window, &edge);
         // A bevel wider than one line is that line drawn inward again.
-        const UINT kind = bevel_ == vcl::backend::BevelCut::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
+        const UINT kind = bevel_ == platform::backend::BevelCut::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
         for (int i = 0; i < bevelWidth_ && edge.right > edge.left && edge.bottom > edge.top; ++i) {
             ::DrawEdge(dc, &edge, kind, BF_RECT);
             ::InflateRect(&edge, -1, -1);
@@ -41,4 +41,4 @@ void Win32PanelPeer::Paint(HWND window) const
     ::EndPaint(window, &paint);
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,7 +1,7 @@
 // Peers exist only in a process whose entry brought up the window classes;
 // elsewhere (tests of the program's logic) controls live without a native
 // side.
-#include "vcl/backend/PeerFactory.h"
+#include "forms/backend/PeerFactory.h"
 #include "virtualtrees/TreePeerFactory.h"
 #include "win32/Win32ApplicationPeer.h"
 #include "win32/Win32ButtonPeer.h"
@@ -10,38 +10,38 @@
 #include "win32/Win32TreePeer.h"
 #include "win32/Win32Window.h"
 
-namespace vcl::backend {
+namespace platform::backend {
 
 namespace {
 bool HaveWindowSystem() noexcept
 {
-    return vcl::win32::WindowClassesRegistered();
+    return platform::win32::WindowClassesRegistered();
 }
 } // namespace
 
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication &)
 {
-    return HaveWindowSystem() ? std::make_unique<vcl::win32::Win32ApplicationPeer>() : nullptr;
+    return HaveWindowSystem() ? std::make_unique<platform::win32::Win32ApplicationPeer>() : nullptr;
 }
 
 std::unique_ptr<FormPeer> CreateFormPeer(TCustomForm &form)
 {
-    return HaveWindowSystem() ? std::make_unique<vcl::win32::Win32FormPeer>(form) : nullptr;
+    return HaveWindowSystem() ? std::make_unique<platform::win32::Win32FormPeer>(form) : nullptr;
 }
 
 std::unique_ptr<PanelPeer> CreatePanelPeer(TPanel &)
 {
-    return HaveWindowSystem() ? std::make_unique<vcl::win32::Win32PanelPeer>() : nullptr;
+    return HaveWindowSystem() ? std::make_unique<platform::win32::Win32PanelPeer>() : nullptr;
 }
 
 std::unique_ptr<ControlPeer> CreateButtonPeer(TButton &button)
 {
-    return HaveWindowSystem() ? std::make_unique<vcl::win32::Win32ButtonPeer>(button) : nullptr;
+    return HaveWindowSystem() ? std::make_unique<platform::win32::Win32ButtonPeer>(button) : nullptr;
 }
 
 std::unique_ptr<TreePeer> CreateStringTreePeer(TVirtualStringTree &tree)
 {
-    return HaveWindowSystem() ? std::make_unique<vcl::win32::Win32TreePeer>(tree) : nullptr;
+    return HaveWindowSystem() ? std::make_unique<platform::win32::Win32TreePeer>(tree) : nullptr;
 }
 
-} // namespace vcl::backend
+} // namespace platform::backend

@@ -1,6 +1,6 @@
 #include "win32/Win32ScrollBars.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 std::optional<long long> ScrollRequestTarget(const SCROLLINFO &info, UINT request, int line)
 {
@@ -26,4 +26,4 @@ std::optional<long long> ScrollRequestTarget(const SCROLLINFO &info, UINT reques
     }
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -4,11 +4,11 @@
 
 #include <optional>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The scroll position a scroll bar request (SB_LINEUP, SB_PAGEDOWN, a thumb
 // drag, ...) asks for, `line` pixels a line; none for requests that move
 // nothing. The caller clamps it to the bar's range.
 std::optional<long long> ScrollRequestTarget(const SCROLLINFO &info, UINT request, int line);
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -5,7 +5,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string Utf8FromWide(std::wstring_view text)
     return utf8;
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
 
@@ -19,4 +19,4 @@ inline const wchar_t *AsWide(const WideString &text) noexcept
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view text);
 
-} // namespace vcl::win32
+} // namespace platform::win32

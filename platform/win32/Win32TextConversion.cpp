@@ -1,9 +1,9 @@
 // Text conversions on the system's own converters, which know every code page
 // the system has installed.
+#include "forms/Exception.h"
 #include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "vcl/Exception.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Strings.h"
 
@@ -72,7 +72,7 @@ AnsiString AnsiCodePage::Encode(const WideString &text)
         return {};
     const unsigned codePage = Setting();
     const int length = text.Length();
-    const wchar_t *wide = vcl::win32::AsWide(text);
+    const wchar_t *wide = platform::win32::AsWide(text);
     const DWORD flags = EncodeFlags(codePage);
     const int needed = ::WideCharToMultiByte(codePage, flags, wide, length, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(needed), '\0');
@@ -83,11 +83,11 @@ AnsiString AnsiCodePage::Encode(const WideString &text)
 
 std::string WideString::ToUtf8() const
 {
-    return vcl::win32::Utf8FromWide({reinterpret_cast<const wchar_t *>(text_.data()), text_.size()});
+    return platform::win32::Utf8FromWide({reinterpret_cast<const wchar_t *>(text_.data()), text_.size()});
 }
 
 WideString WideString::FromUtf8(std::string_view utf8)
 {
-    const std::wstring text = vcl::win32::WideFromUtf8(utf8);
+    const std::wstring text = platform::win32::WideFromUtf8(utf8);
     return WideString(std::u16string(reinterpret_cast<const char16_t *>(text.data()), text.size()));
 }

@@ -2,7 +2,7 @@
 
 #include "win32/Win32TreeView.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 Win32TreePeer::Win32TreePeer(TVirtualStringTree &tree)
 {
@@ -70,4 +70,4 @@ void Win32TreePeer::Invalidate()
     view_->Repaint();
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -7,11 +7,11 @@
 
 class TVirtualStringTree;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 class Win32TreeView;
 
-class Win32TreePeer final : public Win32ControlPeer, public vcl::backend::TreePeer
+class Win32TreePeer final : public Win32ControlPeer, public platform::backend::TreePeer
 {
 public:
     explicit Win32TreePeer(TVirtualStringTree &tree);
@@ -37,4 +37,4 @@ private:
     unsigned insertFirst_ = 0;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

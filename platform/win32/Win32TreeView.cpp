@@ -2,7 +2,7 @@
 
 #include "win32/Win32ScrollBars.h"
 
-#include "vcl/Application.h"
+#include "forms/Application.h"
 #include "virtualtrees/VirtualStringTree.h"
 #include "win32/Win32Colors.h"
 #include "win32/Win32ControlPeer.h"
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -577,4 +577,4 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -10,7 +10,7 @@
 
 class TVirtualStringTree;
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 class Win32ControlPeer;
 
@@ -76,4 +76,4 @@ private:
     std::exception_ptr pendingError_;
 };
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -1,10 +1,10 @@
 #include "win32/Win32Window.h"
 
-#include "vcl/Exception.h"
+#include "forms/Exception.h"
 
 #include <string>
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 namespace {
 
@@ -133,4 +133,4 @@ LRESULT ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-} // namespace vcl::win32
+} // namespace platform::win32

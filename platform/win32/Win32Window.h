@@ -3,7 +3,7 @@
 #include "win32/Win32Api.h"
 #include "win32/Win32Handles.h"
 
-namespace vcl::win32 {
+namespace platform::win32 {
 
 // The C++ side of a window: windows of our own classes send it every message,
 // system controls (buttons) have one attached so that their parent can hand
@@ -49,4 +49,4 @@ WindowHandler *HandlerOf(HWND window) noexcept;
 // background with `background`, and else does the default.
 LRESULT ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background);
 
-} // namespace vcl::win32
+} // namespace platform::win32

@@ -119,7 +119,7 @@ class AccessibilityTest : public QObject
 
     std::unique_ptr<TApplication> application;
     QWidget *window = nullptr;
-    vcl::qt::QtTreeView *view = nullptr;
+    platform::qt::QtTreeView *view = nullptr;
 
     void Press(int times = 1)
     {

@@ -1,10 +1,10 @@
 #pragma once
 
 // Helpers for driving the real window in-process.
+#include "forms/Control.h"
 #include "qt/QtControlPeer.h"
 #include "qt/QtFormPeer.h"
 #include "qt/QtTreeView.h"
-#include "vcl/Control.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,18 +18,18 @@ namespace testing_support {
 
 inline QWidget *WidgetOf(const TControl *control)
 {
-    auto *peer = control ? dynamic_cast<vcl::qt::QtControlPeer *>(control->Peer()) : nullptr;
+    auto *peer = control ? dynamic_cast<platform::qt::QtControlPeer *>(control->Peer()) : nullptr;
     return peer ? peer->Widget() : nullptr;
 }
 
-inline vcl::qt::QtTreeView *ViewOf(const TControl *tree)
+inline platform::qt::QtTreeView *ViewOf(const TControl *tree)
 {
-    return static_cast<vcl::qt::QtTreeView *>(WidgetOf(tree));
+    return static_cast<platform::qt::QtTreeView *>(WidgetOf(tree));
 }
 
-inline vcl::qt::QtFormPeer *FormPeerOf(const TControl *form)
+inline platform::qt::QtFormPeer *FormPeerOf(const TControl *form)
 {
-    return dynamic_cast<vcl::qt::QtFormPeer *>(form->Peer());
+    return dynamic_cast<platform::qt::QtFormPeer *>(form->Peer());
 }
 
 // Answers every error box that opens while it lives: records its text and

@@ -20,7 +20,7 @@ class LargeTreeTest : public QObject
 
     std::unique_ptr<TApplication> application;
     TVirtualStringTree *tree = nullptr;
-    vcl::qt::QtTreeView *view = nullptr;
+    platform::qt::QtTreeView *view = nullptr;
     QScrollBar *bar = nullptr;
 
     // The nodes one paint of the whole view asks texts for.

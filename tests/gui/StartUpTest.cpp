@@ -2,8 +2,8 @@
 // it can fail before the loop runs.
 #include "app/StartUp.h"
 #include "GuiTestSupport.h"
+#include "forms/FormClass.h"
 #include "phonebook/phonebook.h"
-#include "vcl/FormClass.h"
 
 #include <QTest>
 

@@ -21,7 +21,7 @@ class WindowTest : public QObject
 
     std::unique_ptr<TApplication> application;
     QWidget *window = nullptr;
-    vcl::qt::QtTreeView *view = nullptr;
+    platform::qt::QtTreeView *view = nullptr;
     QWidget *panel = nullptr;
     QPushButton *button = nullptr;
 

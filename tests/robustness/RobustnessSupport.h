@@ -40,7 +40,7 @@ private:
 
 public:
     QWidget *window = nullptr;
-    vcl::qt::QtTreeView *view = nullptr;
+    platform::qt::QtTreeView *view = nullptr;
     QWidget *panel = nullptr;
     QPushButton *button = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "text/AnsiString.h"
+#include "forms/Exception.h"
 #include "text/AnsiCodePage.h"
 #include "text/WideString.h"
-#include "vcl/Exception.h"
 
 #include <gtest/gtest.h>
 

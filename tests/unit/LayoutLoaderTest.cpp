@@ -1,9 +1,9 @@
 // Applying a layout description to a form, with no window system: what a valid
 // layout builds, and how each kind of mistake in one is reported and undone.
-#include "vcl/Button.h"
-#include "vcl/Form.h"
-#include "vcl/FormClass.h"
-#include "vcl/Panel.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/FormClass.h"
+#include "forms/Panel.h"
 #include "virtualtrees/VirtualTrees.h"
 
 #include <gtest/gtest.h>

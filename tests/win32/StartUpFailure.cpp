@@ -1,8 +1,8 @@
 // A program whose main form cannot be built: start-up must show the failure in
 // an error box, show no main window, and still end with exit code 0.
 #include "app/StartUp.h"
-#include "vcl/EntryPoint.h"
-#include "vcl/Form.h"
+#include "forms/EntryPoint.h"
+#include "forms/Form.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TFailingForm *FailingForm = nullptr;
 
 } // namespace
 
-int GuiMain(const vcl::EntryArguments &)
+int GuiMain(const platform::EntryArguments &)
 {
     return StartUp(FailingForm);
 }

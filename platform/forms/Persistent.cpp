@@ -1,0 +1,6 @@
+#include "forms/Persistent.h"
+
+bool TPersistent::ReadProperty(const PropertyReader &)
+{
+    return false;
+}

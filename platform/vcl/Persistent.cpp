@@ -1,6 +1,0 @@
-#include "vcl/Persistent.h"
-
-bool TPersistent::ReadProperty(const PropertyReader &)
-{
-    return false;
-}
