@@ -18,6 +18,8 @@ fail() {
 }
 # shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+# shellcheck source=tests/e2e/list_picture.sh
+source "$(dirname "${BASH_SOURCE[0]}")/list_picture.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
 for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
@@ -118,32 +120,18 @@ mkdir -p "$(dirname "$screenshot")"
 import -window "$wid" "$screenshot" || fail "cannot take a screenshot of window $wid"
 echo "screenshot: $screenshot"
 
-# Pixels darker than mid-grey in a crop of the screenshot, and where they lie in it ("count left top").
-# Text is near black even where antialiased, while tree lines, grid lines and the header's shading stay
-# light, so only glyphs count. The black border gives the bounding box a background to trim against.
-ink() {
-    local out
-    out=$(convert "$screenshot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 50% -negate \
-        -bordercolor black -border 1 -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null) || true
-    [[ $out =~ ^([0-9]+)\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] ||
-        fail "cannot measure the crop $3x$4+$1+$2 of $screenshot"
-    echo "${BASH_REMATCH[1]} $((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
-}
-pixel() {
-    convert "$screenshot" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:
-}
 # The list's frame is as wide as the pixels between the left (and the bottom) edge and the empty viewport,
 # measured halfway along; the top edge, under the header, cannot be told apart from it.
 list_top=41
 mid_x=$((client_w / 2))
 mid_y=$(((list_top + client_h) / 2))
-viewport=$(pixel "$mid_x" "$mid_y")
+viewport=$(picture_pixel "$screenshot" "$mid_x" "$mid_y")
 frame=0
-while [[ $frame -lt 4 && $(pixel "$frame" "$mid_y") != "$viewport" ]]; do
+while [[ $frame -lt 4 && $(picture_pixel "$screenshot" "$frame" "$mid_y") != "$viewport" ]]; do
     frame=$((frame + 1))
 done
 bottom_frame=0
-while [[ $bottom_frame -lt 4 && $(pixel "$mid_x" $((client_h - 1 - bottom_frame))) != "$viewport" ]]; do
+while [[ $bottom_frame -lt 4 && $(picture_pixel "$screenshot" "$mid_x" $((client_h - 1 - bottom_frame))) != "$viewport" ]]; do
     bottom_frame=$((bottom_frame + 1))
 done
 if [[ $frame -lt 1 || $frame -gt 2 || $bottom_frame -ne $frame ]]; then
@@ -152,49 +140,7 @@ fi
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
-header_h=17
-row_h=18
-column_names=(이름 전화번호 성별)
-column_widths=(200 200 70)
-# A 2 px inset keeps section separators and row edges out of every crop. Rows show the same text, so
-# each column's text must sit at the same spot in every row band: rows 18 px apart, columns aligned.
-declare -A first_place=()
-check_band() {
-    local what=$1 top=$2 height=$3 expect=$4 x=$frame c cell measured n left top_in
-    for c in "${!column_widths[@]}"; do
-        cell="$what, column ${column_names[c]}"
-        measured=$(ink $((x + 2)) $((top + 2)) $((column_widths[c] - 4)) $((height - 4)))
-        read -r n left top_in <<<"$measured"
-        case $expect in
-        blank)
-            [[ $n -eq 0 ]] || problems+=("$cell: not blank ($n dark pixels)")
-            ;;
-        text | row)
-            if [[ $n -lt 8 ]]; then
-                problems+=("$cell: no text ($n dark pixels)")
-            elif [[ $expect == row && -z ${first_place[$c]:-} ]]; then
-                first_place[$c]="$left $top_in"
-            elif [[ $expect == row && ${first_place[$c]} != "$left $top_in" ]]; then
-                problems+=("$cell: text at +$left+$top_in in the cell, in row 1 at +${first_place[$c]// /+}")
-            fi
-            ;;
-        esac
-        x=$((x + column_widths[c]))
-    done
-}
-problems=()
-header_top=$((list_top + frame))
-rows_top=$((header_top + header_h))
-check_band "header" "$header_top" "$header_h" text
-for ((row = 0; row < expected_rows; row++)); do
-    check_band "row $((row + 1))" $((rows_top + row * row_h)) "$row_h" row
-done
-check_band "row $((expected_rows + 1))" $((rows_top + expected_rows * row_h)) "$row_h" blank
-# Everything under the last expected row, across the whole viewport, must be empty too.
-below=$((rows_top + (expected_rows + 1) * row_h))
-measured=$(ink "$frame" "$below" $((client_w - 2 * frame)) $((client_h - frame - below)))
-read -r n _ <<<"$measured"
-[[ $n -eq 0 ]] || problems+=("below row $((expected_rows + 1)): not blank ($n dark pixels)")
+check_list_rows "$screenshot" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
     fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
         "$(printf '\n  %s' "${problems[@]}")"

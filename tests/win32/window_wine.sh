@@ -16,6 +16,8 @@ exe=$1
 screenshot=${2:-}
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
+# shellcheck source=tests/e2e/list_picture.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
 
 start_program "$exe"
@@ -58,10 +60,6 @@ wait_painted() {
         previous=$current
     done
 }
-# Grey level 0..255 of pixel $2,$3 of picture $1.
-pixel() {
-    convert "$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:
-}
 # Mouse to client point $1,$2.
 pointer() {
     xdotool mousemove $((client_x + $1)) $((client_y + $2))
@@ -71,9 +69,9 @@ wait_painted || fail "the window kept changing for 5 s after it appeared"
 client_picture "$work/start.png"
 # Where the client area was computed to be, the panel's raised bevel must start: its light edge at the top
 # left, its dark edge at the bottom right (client x 861, y 40), its face between.
-light=$(pixel "$work/start.png" 0 0)
-face=$(pixel "$work/start.png" 1 1)
-dark=$(pixel "$work/start.png" $((client_w - 1)) 40)
+light=$(picture_pixel "$work/start.png" 0 0)
+face=$(picture_pixel "$work/start.png" 1 1)
+dark=$(picture_pixel "$work/start.png" $((client_w - 1)) 40)
 if [[ ! ($light -gt $face && $face -gt $dark) ]]; then
     fail "no raised panel where the client area should start (edge $light, face $face, far corner $dark)"
 fi
@@ -101,69 +99,21 @@ client_picture "$rows"
 # Pixels darker than mid-grey in a crop of picture $1, and where they lie in it ("count left top"). Text is
 # near black, while tree lines and the header's shading stay light, so only glyphs count. The black border
 # gives the bounding box a background to trim against.
-ink() {
-    local out
-    out=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 50% -negate \
-        -bordercolor black -border 1 -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null) || true
-    [[ $out =~ ^([0-9]+)\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "cannot measure the crop $4x$5+$2+$3 of $1"
-    echo "${BASH_REMATCH[1]} $((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
-}
-
 # The list's sunken frame is as wide as the pixels between the client area's left edge and the empty rows,
 # measured halfway down (its bottom and right edges are as light as the rows and cannot be told apart).
 list_top=41
 mid_x=$((client_w / 2))
 mid_y=$(((list_top + client_h) / 2))
-viewport=$(pixel "$rows" "$mid_x" "$mid_y")
+viewport=$(picture_pixel "$rows" "$mid_x" "$mid_y")
 frame=0
-while [[ $frame -lt 4 && $(pixel "$rows" "$frame" "$mid_y") != "$viewport" ]]; do
+while [[ $frame -lt 4 && $(picture_pixel "$rows" "$frame" "$mid_y") != "$viewport" ]]; do
     frame=$((frame + 1))
 done
 [[ $frame -ge 1 && $frame -le 2 ]] || fail "cannot find the list's frame ($frame px) in $screenshot"
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
-header_h=17
-row_h=18
-column_names=(이름 전화번호 성별)
-column_widths=(200 200 70)
-# A 2 px inset keeps section separators and row edges out of every crop. Rows show the same text, so each
-# column's text must sit at the same spot in every row band: rows 18 px apart, columns aligned.
-declare -A first_place=()
-check_band() {
-    local what=$1 top=$2 height=$3 expect=$4 x=$frame c cell measured n left top_in
-    for c in "${!column_widths[@]}"; do
-        cell="$what, column ${column_names[c]}"
-        measured=$(ink "$rows" $((x + 2)) $((top + 2)) $((column_widths[c] - 4)) $((height - 4)))
-        read -r n left top_in <<<"$measured"
-        case $expect in
-        blank)
-            [[ $n -eq 0 ]] || problems+=("$cell: not blank ($n dark pixels)")
-            ;;
-        text | row)
-            if [[ $n -lt 8 ]]; then
-                problems+=("$cell: no text ($n dark pixels)")
-            elif [[ $expect == row && -z ${first_place[$c]:-} ]]; then
-                first_place[$c]="$left $top_in"
-            elif [[ $expect == row && ${first_place[$c]} != "$left $top_in" ]]; then
-                problems+=("$cell: text at +$left+$top_in in the cell, in row 1 at +${first_place[$c]// /+}")
-            fi
-            ;;
-        esac
-        x=$((x + column_widths[c]))
-    done
-}
-problems=()
-header_top=$((list_top + frame))
-rows_top=$((header_top + header_h))
-check_band "header" "$header_top" "$header_h" text
-for ((row = 0; row < expected_rows; row++)); do
-    check_band "row $((row + 1))" $((rows_top + row * row_h)) "$row_h" row
-done
-check_band "row $((expected_rows + 1))" $((rows_top + expected_rows * row_h)) "$row_h" blank
-below=$((rows_top + (expected_rows + 1) * row_h))
-read -r n _ < <(ink "$rows" "$frame" "$below" $((client_w - 2 * frame)) $((client_h - frame - below)))
-[[ $n -eq 0 ]] || problems+=("below row $((expected_rows + 1)): not blank ($n dark pixels)")
+check_list_rows "$rows" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
     fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
         "$(printf '\n  %s' "${problems[@]}")"
