@@ -52,21 +52,7 @@ app_output() {
     fi
 }
 
-# The search runs aside so that a program dying early fails at once instead of after the timeout.
-timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' >"$work/wid" 2>/dev/null &
-search_pid=$!
-# shellcheck disable=SC2317 # run by wait_until
-window_or_exit() {
-    [[ -s $work/wid ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
-}
-wait_until 21 window_or_exit || true
-kill "$search_pid" 2>/dev/null || true
-wait "$search_pid" 2>/dev/null || true
-wid=$(head -n 1 "$work/wid")
-if [[ -z $wid ]]; then
-    app_exited && fail "the program exited before showing its window$(app_output)"
-    fail "no visible window titled 'Form1' appeared within 20 s$(app_output)"
-fi
+wid=$(find_window Form1)
 
 # Client geometry from xwininfo; xdotool's own geometry counts the frame twice under a reparenting manager.
 # shellcheck disable=SC2317 # run by wait_until

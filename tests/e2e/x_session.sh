@@ -10,6 +10,9 @@
 #   wait_until SECONDS CMD...  polls CMD every 50 ms until it succeeds; returns 1 once SECONDS have passed.
 #   stop_process PID...        ends and reaps those of the processes still running; empty PIDs are skipped.
 #   cleanup_on_exit FUNCTION   runs FUNCTION whenever the script ends, INT (status 130) and TERM (143) too.
+#   find_window TITLE [SECONDS]  prints the id of the visible window titled exactly TITLE once there is one
+#                        (20 s unless told), or fails; stops waiting as soon as the caller's app_exited
+#                        says the program has gone, and adds the caller's app_output to the failure.
 # Whatever is fatal goes through the caller's fail MESSAGE, which must print it and exit.
 
 xsession_dir=
@@ -36,6 +39,29 @@ stop_process() {
             wait "$pid" 2>/dev/null || true
         fi
     done
+}
+
+find_window() {
+    local title=$1 seconds=${2:-20} found
+    found=$(mktemp)
+    # The search runs aside so that a program dying early fails at once instead of after the timeout.
+    timeout "$seconds" xdotool search --sync --onlyvisible --name "^$title\$" >"$found" 2>/dev/null &
+    local search_pid=$!
+    # shellcheck disable=SC2317 # run by wait_until
+    _window_or_exit() {
+        [[ -s $found ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
+    }
+    wait_until $((seconds + 1)) _window_or_exit || true
+    kill "$search_pid" 2>/dev/null || true
+    wait "$search_pid" 2>/dev/null || true
+    local wid
+    wid=$(head -n 1 "$found")
+    rm -f "$found"
+    if [[ -z $wid ]]; then
+        app_exited && fail "the program exited before showing a window titled '$title'$(app_output)"
+        fail "no visible window titled '$title' appeared within $seconds s$(app_output)"
+    fi
+    echo "$wid"
 }
 
 cleanup_on_exit() {

@@ -20,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 start_program "$exe"
 # The box is titled with the program's name.
 title=$(basename "$exe" .exe)
-box=$(find_window "$title")
+box=$(find_window "$title" 30) # the first start of a prefix is slow
 
 # Nothing else of the program may be on screen: the form never got to show its window.
 others=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$box" || true)

@@ -21,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
 
 start_program "$exe"
-wid=$(find_window Form1)
+wid=$(find_window Form1 30) # the first start of a prefix is slow
 
 # The layout places the frame at 515,137 and declares the client area, 862x606. Wine draws the frame itself
 # (there is no window manager): as wide on the left, right and bottom, with the caption on top.

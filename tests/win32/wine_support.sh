@@ -49,29 +49,6 @@ expect_exit_zero() {
     [[ $status -eq 0 ]] || fail "the program exited with status $status after $1$(app_output)"
 }
 
-# Prints the id of the visible window titled exactly $1, once there is one (up to 30 s, the first start of a
-# prefix is slow), or fails.
-find_window() {
-    local title=$1
-    # The search runs aside so that a program dying early fails at once instead of after the timeout.
-    timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" >"$work/wid" 2>/dev/null &
-    local search_pid=$!
-    # shellcheck disable=SC2317 # run by wait_until
-    window_or_exit() {
-        [[ -s $work/wid ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
-    }
-    wait_until 31 window_or_exit || true
-    kill "$search_pid" 2>/dev/null || true
-    wait "$search_pid" 2>/dev/null || true
-    local wid
-    wid=$(head -n 1 "$work/wid")
-    if [[ -z $wid ]]; then
-        app_exited && fail "the program exited before showing a window titled '$title'$(app_output)"
-        fail "no visible window titled '$title' appeared within 30 s$(app_output)"
-    fi
-    echo "$wid"
-}
-
 # Prints "x y width height" of X window $1, frame included (Wine draws it).
 window_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
