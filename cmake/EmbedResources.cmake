@@ -62,7 +62,7 @@ function(phonebook_embed_resources target)
     add_custom_command(
         OUTPUT "${output}"
         COMMAND "${CMAKE_COMMAND}" "-DPHONEBOOK_EMBED_OUTPUT=${output}" -P "${generator}" -- ${entries}
-        DEPENDS ${files} "${generator}"
+        DEPENDS ${files} "${generator}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ScriptArguments.cmake"
         COMMENT "Embedding resources into ${target}"
         VERBATIM)
     target_sources("${target}" PRIVATE "${output}")
@@ -139,15 +139,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         message(FATAL_ERROR "EmbedResources.cmake: run with -DPHONEBOOK_EMBED_OUTPUT=<file> -P ... -- <entries>")
     endif()
     # Everything after `--` is the flat list of <type> <name> <path> entries.
-    set(entries "")
-    set(collect OFF)
-    math(EXPR last "${CMAKE_ARGC} - 1")
-    foreach(i RANGE ${last})
-        if(collect)
-            list(APPEND entries "${CMAKE_ARGV${i}}")
-        elseif(CMAKE_ARGV${i} STREQUAL "--")
-            set(collect ON)
-        endif()
-    endforeach()
+    include("${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake")
+    phonebook_script_arguments(entries)
     _phonebook_embed_generate("${PHONEBOOK_EMBED_OUTPUT}" ${entries})
 endif()

@@ -50,7 +50,7 @@ function(phonebook_windows_resources target)
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
     add_custom_command(OUTPUT "${script}"
         COMMAND "${CMAKE_COMMAND}" "-DPHONEBOOK_RC_OUTPUT=${script}" -P "${generator}" -- ${entries}
-        DEPENDS ${sources} "${generator}"
+        DEPENDS ${sources} "${generator}" "${PROJECT_SOURCE_DIR}/cmake/ScriptArguments.cmake"
         COMMENT "Writing the resource script of ${target}"
         VERBATIM)
     target_sources("${target}" PRIVATE "${script}")
@@ -167,15 +167,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     if(NOT PHONEBOOK_RC_OUTPUT)
         message(FATAL_ERROR "WindowsResources.cmake: run with -DPHONEBOOK_RC_OUTPUT=<file> -P ... -- <entries>")
     endif()
-    set(entries "")
-    set(collect OFF)
-    math(EXPR last "${CMAKE_ARGC} - 1")
-    foreach(i RANGE ${last})
-        if(collect)
-            list(APPEND entries "${CMAKE_ARGV${i}}")
-        elseif(CMAKE_ARGV${i} STREQUAL "--")
-            set(collect ON)
-        endif()
-    endforeach()
+    include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptArguments.cmake")
+    phonebook_script_arguments(entries)
     _phonebook_rc_generate("${PHONEBOOK_RC_OUTPUT}" ${entries})
 endif()
