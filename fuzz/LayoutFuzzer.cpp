@@ -9,7 +9,7 @@
 #include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "virtualtrees/VirtualTrees.h"
+#include "tree/Tree.h"
 
 #include <cstddef>
 #include <cstdint>

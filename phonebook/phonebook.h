@@ -5,7 +5,7 @@
 #include "forms/Panel.h"
 #include "text/AnsiString.h"
 #include "text/WideString.h"
-#include "virtualtrees/VirtualTrees.h"
+#include "tree/Tree.h"
 
 class TFormClass;
 

@@ -1,6 +1,6 @@
 #include "qt/QtHeaderModel.h"
 
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include <algorithm>
 

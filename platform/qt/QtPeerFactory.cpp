@@ -6,7 +6,7 @@
 #include "qt/QtFormPeer.h"
 #include "qt/QtPanelPeer.h"
 #include "qt/QtTreePeer.h"
-#include "virtualtrees/TreePeerFactory.h"
+#include "tree/TreePeerFactory.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "qt/QtTreeAccessible.h"
 
 #include "qt/QtTreeView.h"
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QHeaderView>
 #include <QMetaObject>

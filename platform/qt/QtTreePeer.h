@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qt/QtControlPeer.h"
-#include "virtualtrees/TreePeer.h"
+#include "tree/TreePeer.h"
 
 class TVirtualStringTree;
 

@@ -4,7 +4,7 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtTreeAccessible.h"
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

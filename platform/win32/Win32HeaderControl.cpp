@@ -2,7 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Exception.h"
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // elsewhere (tests of the program's logic) controls live without a native
 // side.
 #include "forms/backend/PeerFactory.h"
-#include "virtualtrees/TreePeerFactory.h"
+#include "tree/TreePeerFactory.h"
 #include "win32/Win32ApplicationPeer.h"
 #include "win32/Win32ButtonPeer.h"
 #include "win32/Win32FormPeer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "virtualtrees/TreePeer.h"
+#include "tree/TreePeer.h"
 #include "win32/Win32ControlPeer.h"
 
 #include <memory>

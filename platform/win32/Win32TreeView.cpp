@@ -3,7 +3,7 @@
 #include "win32/Win32ScrollBars.h"
 
 #include "forms/Application.h"
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 #include "win32/Win32Colors.h"
 #include "win32/Win32ControlPeer.h"
 #include "win32/Win32FontMapping.h"

@@ -4,7 +4,7 @@
 #include "forms/Form.h"
 #include "forms/FormClass.h"
 #include "forms/Panel.h"
-#include "virtualtrees/VirtualTrees.h"
+#include "tree/Tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tree's node store on its own: nodes, data areas, records, events.
-#include "virtualtrees/VirtualTrees.h"
+#include "tree/Tree.h"
 
 #include <gtest/gtest.h>
 

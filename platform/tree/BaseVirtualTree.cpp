@@ -1,9 +1,9 @@
-#include "virtualtrees/BaseVirtualTree.h"
+#include "tree/BaseVirtualTree.h"
 
 #include "forms/LayoutLoader.h"
 #include "forms/PropertyReader.h"
-#include "virtualtrees/NodeChildren.h"
-#include "virtualtrees/TreePeer.h"
+#include "tree/NodeChildren.h"
+#include "tree/TreePeer.h"
 
 #include <algorithm>
 #include <array>

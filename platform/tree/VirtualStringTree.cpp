@@ -1,9 +1,9 @@
-#include "virtualtrees/VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include "forms/LayoutLoader.h"
 #include "forms/PropertyReader.h"
-#include "virtualtrees/TreePeer.h"
-#include "virtualtrees/TreePeerFactory.h"
+#include "tree/TreePeer.h"
+#include "tree/TreePeerFactory.h"
 
 TVirtualStringTree::TVirtualStringTree(TComponent *Owner) : TBaseVirtualTree(Owner)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/backend/ControlPeer.h"
-#include "virtualtrees/VirtualNode.h"
+#include "tree/VirtualNode.h"
 
 namespace platform::backend {
 

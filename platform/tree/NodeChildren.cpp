@@ -1,4 +1,4 @@
-#include "virtualtrees/NodeChildren.h"
+#include "tree/NodeChildren.h"
 
 #include "text/AllocationProbe.h"
 

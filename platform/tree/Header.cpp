@@ -1,4 +1,4 @@
-#include "virtualtrees/Header.h"
+#include "tree/Header.h"
 
 #include "forms/CommonProperties.h"
 #include "forms/PropertyReader.h"

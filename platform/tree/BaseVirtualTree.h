@@ -2,10 +2,10 @@
 
 #include "forms/Exception.h"
 #include "forms/WinControl.h"
-#include "virtualtrees/Header.h"
-#include "virtualtrees/NodeArena.h"
-#include "virtualtrees/TreeOptions.h"
-#include "virtualtrees/VirtualNode.h"
+#include "tree/Header.h"
+#include "tree/NodeArena.h"
+#include "tree/TreeOptions.h"
+#include "tree/VirtualNode.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "virtualtrees/NodeArena.h"
+#include "tree/NodeArena.h"
 
 #include "text/AllocationProbe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "virtualtrees/VirtualNode.h"
+#include "tree/VirtualNode.h"
 
 #include <cstddef>
 #include <cstdint>

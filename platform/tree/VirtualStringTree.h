@@ -1,7 +1,7 @@
 #pragma once
 
 #include "text/WideString.h"
-#include "virtualtrees/BaseVirtualTree.h"
+#include "tree/BaseVirtualTree.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "forms/Font.h"
 #include "forms/Persistent.h"
 #include "text/WideString.h"
-#include "virtualtrees/VirtualNode.h"
+#include "tree/VirtualNode.h"
 
 #include <functional>
 #include <memory>
