@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
+#include "qt/QtHeaderView.h"
 #include "qt/QtTreeAccessible.h"
 #include "tree/VirtualStringTree.h"
 
@@ -33,34 +34,10 @@ bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
     return node->Index + 1 < tree.ChildCount(parent);
 }
 
-// Qt's header ignores every pointer position left of itself while a section
-// is dragged, so a drag flung past its left end stopped where the last
-// position inside it was, or did nothing at all. Such positions count as its
-// left end instead.
-class HeaderView final : public QHeaderView
-{
-public:
-    explicit HeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (event->position().x() >= 0 || event->buttons() == Qt::NoButton) {
-            QHeaderView::mouseMoveEvent(event);
-            return;
-        }
-        QMouseEvent inside(event->type(), QPointF(0, event->position().y()), event->scenePosition(),
-                           event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
-                           event->pointingDevice());
-        QHeaderView::mouseMoveEvent(&inside);
-        event->setAccepted(inside.isAccepted());
-    }
-};
-
 } // namespace
 
 QtTreeView::QtTreeView(TVirtualStringTree &tree)
-    : tree_(tree), header_(new HeaderView(this)), headerModel_(new QtHeaderModel(tree, this))
+    : tree_(tree), header_(new QtHeaderView(this)), headerModel_(new QtHeaderModel(tree, this))
 {
     InstallTreeAccessibility();
     setFocusPolicy(Qt::StrongFocus);
