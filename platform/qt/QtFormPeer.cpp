@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace platform::qt {
 
@@ -36,6 +37,50 @@ protected:
 
 private:
     TCustomForm &form_;
+};
+
+// The window's icon, set once the window has first been painted: decoding it
+// and handing it to the window system is nothing the first picture needs.
+class DeferredIcon final : public QObject
+{
+public:
+    DeferredIcon(QWidget &window, QByteArray picture) : QObject(&window), window_(window), picture_(picture)
+    {
+    }
+
+    // Called once the window has been shown: the icon follows its first
+    // exposure, or comes at once if that is over.
+    void WindowShown()
+    {
+        QWindow *handle = window_.windowHandle();
+        if (!handle || handle->isExposed())
+            Apply();
+        else
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The exposure paints the window when it is handled, after this.
+        if (event->type() == QEvent::Expose) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &DeferredIcon::Apply, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Apply()
+    {
+        QPixmap pixmap;
+        if (pixmap.loadFromData(picture_, "PNG"))
+            window_.setWindowIcon(QIcon(pixmap));
+        deleteLater();
+    }
+
+    QWidget &window_;
+    QByteArray picture_;
 };
 
 namespace {
@@ -133,9 +178,11 @@ void QtFormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 
 void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(picture.data(), static_cast<uint>(picture.size()), "PNG"))
-        window_->setWindowIcon(QIcon(pixmap));
+    delete icon_;
+    icon_ = new DeferredIcon(*window_, QByteArray(reinterpret_cast<const char *>(picture.data()),
+                                                  static_cast<qsizetype>(picture.size())));
+    if (window_->isVisible())
+        icon_->WindowShown();
 }
 
 void QtFormPeer::Show()
@@ -143,6 +190,8 @@ void QtFormPeer::Show()
     window_->show();
     window_->raise();
     window_->activateWindow();
+    if (icon_)
+        icon_->WindowShown();
 }
 
 void QtFormPeer::Hide()

@@ -3,11 +3,14 @@
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
 
+#include <QPointer>
+
 class QScrollArea;
 class TCustomForm;
 
 namespace platform::qt {
 
+class DeferredIcon;
 class FormWindow;
 
 // A form as a top-level widget whose client area scrolls once it is smaller
@@ -43,6 +46,7 @@ private:
     QScrollArea *scrollArea_;
     QWidget *content_;
     TPoint requestedPosition_{-1, -1};
+    QPointer<DeferredIcon> icon_; // the window's child until the icon is set
 };
 
 } // namespace platform::qt

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Form1"));
         QCOMPARE(window->frameGeometry().topLeft(), QPoint(515, 137));
         QCOMPARE(window->size(), QSize(862, 606));
-        QVERIFY(!window->windowIcon().isNull());
+        QTRY_VERIFY(!window->windowIcon().isNull()); // set once the window was first painted
         QCOMPARE(panel->geometry(), QRect(0, 0, 862, 41));
         QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
         QCOMPARE(button->text(), QString("노드 추가"));
