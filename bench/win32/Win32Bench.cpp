@@ -14,6 +14,7 @@
 #include "Win32BenchRun.h"
 #include "Win32Lists.h"
 #include "forms/Application.h"
+#include "win32/Win32Backend.h"
 #include "win32/Win32Window.h"
 
 #include <psapi.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -294,7 +296,7 @@ int main(int argc, char **argv)
     try {
         const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         platform::win32::RegisterWindowClasses(::GetModuleHandleW(nullptr));
-        TApplication application; // outlives every form
+        TApplication application(std::make_unique<platform::win32::Win32Backend>()); // outlives every form
         const Sweep sweep = Run(options);
         PrintReport(std::cout, sweep, options);
         if (!options.tsv.empty()) {
