@@ -21,6 +21,7 @@
 #include "forms/Application.h"
 #include "phonebook/phonebook.h"
 #include "qt/QtBackend.h"
+#include "qt/QtWideText.h"
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>
@@ -70,10 +71,10 @@ private:
 };
 
 // A cell's text three ways, on the same bytes and in the same order: the
-// handler alone; the path a paint takes (the tree's GetText, with its
-// std::function call and default text, then the copy into the QString the
-// view's painter draws, as QtTreeView::CellText does); and the decoder call
-// neither can do without.
+// handler alone; the path a paint takes (the tree's GetText into the view's
+// reused buffer, with its std::function call and default text, then the copy
+// into the QString the painter draws, through the view's own ToQString); and
+// the decoder call neither can do without.
 GetTextResult MeasureGetText(TForm1 &form, bool quick)
 {
     TVirtualStringTree *tree = form.VirtualStringTree1;
@@ -82,8 +83,7 @@ GetTextResult MeasureGetText(TForm1 &form, bool quick)
     const std::string_view fields[3] = {entry->Name.view(), entry->Phone.view(), entry->Gender.view()};
     QStringDecoder decoder("CP949", QStringConverter::Flag::Stateless);
     const auto painted = [&](int column) {
-        const WideString text = tree->GetText(node, column, ttNormal);
-        return QString::fromUtf16(text.c_bstr(), text.Length());
+        return platform::qt::ToQString(tree->GetText(node, column, ttNormal));
     };
     const auto bare = [&](int column) -> QString {
         const std::string_view bytes = fields[column];

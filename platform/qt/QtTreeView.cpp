@@ -5,6 +5,7 @@
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
 #include "qt/QtTreeAccessible.h"
+#include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
 
 #include <QFocusEvent>
@@ -331,8 +332,8 @@ void QtTreeView::PaintRow(QPainter &painter, PVirtualNode node, int y, const QRe
 QString QtTreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
     try {
-        const WideString text = tree_.GetText(node, column, type);
-        return QString::fromUtf16(text.c_bstr(), text.Length());
+        tree_.GetText(node, column, type, cellText_);
+        return ToQString(cellText_);
     } catch (...) {
         // No error box may open inside a paint: the failure is reported as
         // the next message, once however many cells failed.

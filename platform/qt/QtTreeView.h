@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/WideString.h"
 #include "tree/VirtualNode.h"
 
 #include <QAbstractScrollArea>
@@ -74,6 +75,7 @@ private:
     QtHeaderModel *headerModel_;
     bool syncing_ = false;
     bool errorPending_ = false;
+    WideString cellText_; // CellText's buffer, reused cell after cell
     bool scrollBarUpdatePending_ = false;
 };
 
