@@ -1,0 +1,129 @@
+#include "PhonebookWindow.h"
+
+#include "win32/Win32ControlPeer.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+COLORREF BrushColor(HBRUSH brush)
+{
+    LOGBRUSH info{};
+    ::GetObjectW(brush, sizeof info, &info);
+    return info.lbColor;
+}
+
+// Where a failing test leaves its pictures: the test's name, in the
+// directory PHONEBOOK_PICTURES names (or the current one).
+std::string PicturePath(const std::string &name)
+{
+    const char *directory = std::getenv("PHONEBOOK_PICTURES");
+    return std::string(directory && *directory ? directory : ".") + "\\" + name;
+}
+
+} // namespace
+
+void PhonebookWindow::SetUp()
+{
+    application = std::make_unique<TApplication>();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    tree = Form1->VirtualStringTree1;
+    driver.emplace(*tree);
+    ::SetForegroundWindow(WindowOf(*Form1));
+    ::SetFocus(driver->Window());
+    driver->Pump();
+}
+
+void PhonebookWindow::TearDown()
+{
+    driver.reset();
+    application.reset();
+    Form1 = nullptr;
+}
+
+void PhonebookWindow::Press(int times)
+{
+    for (int i = 0; i < times; ++i)
+        Form1->Button1->Click();
+}
+
+int PhonebookWindow::RowsPerPage() const
+{
+    const RECT rows = driver->RowsArea();
+    return (rows.bottom - rows.top) / driver->RowHeight();
+}
+
+std::wstring PhonebookWindow::SampleText(PVirtualNode, TColumnIndex column)
+{
+    switch (column) {
+    case 0:
+        return L"퀴마토";
+    case 1:
+        return L"02-1234-5678";
+    case 2:
+        return L"남자";
+    default:
+        return L"Node";
+    }
+}
+
+std::vector<std::string>
+PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
+                                   const std::string &keepAs)
+{
+    driver->Pump();
+    const std::optional<std::uint64_t> top = driver->TopRow();
+    const Picture actual = Picture::OfWindow(driver->Window());
+    const auto &peer = dynamic_cast<const platform::win32::Win32ControlPeer &>(*tree->Peer());
+    const COLORREF background = BrushColor(peer.Background());
+    const bool active = ::GetFocus() == driver->Window();
+    const RECT rows = driver->RowsArea();
+    const int h = driver->RowHeight();
+
+    std::vector<ExpectedCell> cells;
+    int shown = 0;
+    PVirtualNode node = top ? tree->GetNodeAtRow(*top) : nullptr;
+    for (; node && rows.top + (shown + 1) * h <= rows.bottom; node = tree->GetNextVisible(node), ++shown) {
+        const LONG y = rows.top + shown * h;
+        for (TColumnIndex column = 0; column < tree->Header().ColumnCount(); ++column) {
+            auto [left, right] = driver->ColumnEdges(column);
+            const bool main = column == tree->Header().MainColumn;
+            if (main)
+                left += static_cast<int>(tree->GetNodeLevel(node) + 1) * tree->Indent();
+            const bool highlight = main && tree->Selected(node);
+            ExpectedCell cell;
+            cell.name = "row " + std::to_string(tree->GetRowOf(node)) + " column " + std::to_string(column);
+            cell.box = {left + 2, y, right - 2, y + h};
+            cell.text = text(node, column);
+            cell.font = peer.Font();
+            cell.color =
+                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : peer.TextColor();
+            cell.background =
+                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : background;
+            cells.push_back(cell);
+        }
+    }
+    Picture expected = actual;
+    std::vector<std::string> problems = CompareCells(actual, expected, cells);
+    if (!node) {
+        // Nothing below the last row: no stray text, no lines.
+        RECT below = rows;
+        below.top = rows.top + shown * h;
+        for (const std::string &problem : CompareFill(actual, below, background, "below the last row"))
+            problems.push_back(problem);
+    }
+    if (!problems.empty() || !keepAs.empty()) {
+        const std::string name = keepAs.empty() ? "cells" : keepAs;
+        actual.Write(PicturePath(name + "-drawn.bmp"));
+        expected.Write(PicturePath(name + "-expected.bmp"));
+        if (!problems.empty())
+            problems.push_back("pictures: " + PicturePath(name + "-drawn.bmp") + ", " + name +
+                               "-expected.bmp");
+    }
+    return problems;
+}
+
+} // namespace testing_support
