@@ -83,11 +83,19 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
     const RECT rows = driver->RowsArea();
     const int h = driver->RowHeight();
 
+    // While the range counts pixels, the bar's position is how far the rows
+    // are scrolled.
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ::GetScrollInfo(driver->Window(), SB_VERT, &bar);
+    const long long offset = bar.nPos;
     std::vector<ExpectedCell> cells;
-    int shown = 0;
     PVirtualNode node = top ? tree->GetNodeAtRow(*top) : nullptr;
-    for (; node && rows.top + (shown + 1) * h <= rows.bottom; node = tree->GetNextVisible(node), ++shown) {
-        const LONG y = rows.top + shown * h;
+    long long y = top ? rows.top + static_cast<long long>(*top) * h - offset : rows.top;
+    for (; node && y + h <= rows.bottom; node = tree->GetNextVisible(node), y += h) {
+        if (y < rows.top)
+            continue; // partly hidden under the header
         for (TColumnIndex column = 0; column < tree->Header().ColumnCount(); ++column) {
             auto [left, right] = driver->ColumnEdges(column);
             const bool main = column == tree->Header().MainColumn;
@@ -96,7 +104,7 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
             const bool highlight = main && tree->Selected(node);
             ExpectedCell cell;
             cell.name = "row " + std::to_string(tree->GetRowOf(node)) + " column " + std::to_string(column);
-            cell.box = {left + 2, y, right - 2, y + h};
+            cell.box = {left + 2, static_cast<LONG>(y), right - 2, static_cast<LONG>(y + h)};
             cell.text = text(node, column);
             cell.font = peer.Font();
             cell.color =
@@ -111,7 +119,7 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
     if (!node) {
         // Nothing below the last row: no stray text, no lines.
         RECT below = rows;
-        below.top = rows.top + shown * h;
+        below.top = static_cast<LONG>(std::max<long long>(rows.top, y));
         for (const std::string &problem : CompareFill(actual, below, background, "below the last row"))
             problems.push_back(problem);
     }

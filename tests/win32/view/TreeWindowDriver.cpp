@@ -137,10 +137,12 @@ TreeWindowOutcome TreeWindowDriver::DragThumb(double fraction)
     bar.cbSize = sizeof bar;
     if (!::GetScrollBarInfo(window_, OBJID_VSCROLL, &bar) || (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
         throw std::runtime_error("the window shows no vertical scroll bar");
-    // rcScrollBar is on the screen; the thumb and its track in pixels from the bar's top.
+    // rcScrollBar is on the screen, the thumb in pixels from the bar's top;
+    // the arrows are as tall as the system says (Wine's dxyLineButton is not).
+    const int arrow = ::GetSystemMetrics(SM_CYVSCROLL);
     const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
-    const int trackTop = bar.rcScrollBar.top + bar.dxyLineButton;
-    const int trackBottom = bar.rcScrollBar.bottom - bar.dxyLineButton;
+    const int trackTop = bar.rcScrollBar.top + arrow;
+    const int trackBottom = bar.rcScrollBar.bottom - arrow;
     const int thumbHeight = bar.xyThumbBottom - bar.xyThumbTop;
     const POINT grab{x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
     const int travel = trackBottom - trackTop - thumbHeight;
