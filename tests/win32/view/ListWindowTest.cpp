@@ -152,7 +152,7 @@ TEST_F(ListWindow, ScrollBarRequestsMoveTheView)
 
 TEST_F(ListWindow, DraggingTheThumbToTheEndShowsTheLastRow)
 {
-    for (const int rows : {40}) {
+    for (const int rows : {40, 5000, 300000}) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         Press(rows - static_cast<int>(tree->RootNodeCount()));
         driver->Settle();
