@@ -7,14 +7,6 @@ using namespace testing_support;
 
 namespace {
 
-std::string Lines(const std::vector<std::string> &lines)
-{
-    std::string all;
-    for (const std::string &line : lines)
-        all += "\n  " + line;
-    return all;
-}
-
 #define EXPECT_DRAWN(problems)                                                                               \
     do {                                                                                                     \
         const auto drawn = (problems);                                                                       \

@@ -25,16 +25,49 @@ std::string PicturePath(const std::string &name)
 
 } // namespace
 
-void PhonebookWindow::SetUp()
+std::string Lines(const std::vector<std::string> &lines)
 {
+    std::string all;
+    for (const std::string &line : lines)
+        all += "\n  " + line;
+    return all;
+}
+
+void PhonebookWindow::Rebuild(const std::function<void(TVirtualStringTree &)> &prepare)
+{
+    TearDown();
     application = std::make_unique<TApplication>();
     Application->CreateForm(Form1);
-    Form1->Show();
     tree = Form1->VirtualStringTree1;
+    if (prepare)
+        prepare(*tree);
+    Form1->Show();
     driver.emplace(*tree);
     ::SetForegroundWindow(WindowOf(*Form1));
     ::SetFocus(driver->Window());
-    driver->Pump();
+    driver->Settle();
+}
+
+void PhonebookWindow::FitRowsArea(int width, int height)
+{
+    const HWND form = WindowOf(*Form1);
+    for (int tries = 0; tries < 4; ++tries) {
+        const RECT rows = driver->RowsArea();
+        const int dw = width - (rows.right - rows.left);
+        const int dh = height - (rows.bottom - rows.top);
+        if (dw == 0 && dh == 0) {
+            driver->Settle();
+            return;
+        }
+        RECT frame;
+        ::GetWindowRect(form, &frame);
+        ::SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left + dw, frame.bottom - frame.top + dh,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        driver->Settle();
+    }
+    const RECT rows = driver->RowsArea();
+    ADD_FAILURE() << "the rows area is " << rows.right - rows.left << "x" << rows.bottom - rows.top << ", not "
+                  << width << "x" << height;
 }
 
 void PhonebookWindow::TearDown()
@@ -42,6 +75,7 @@ void PhonebookWindow::TearDown()
     driver.reset();
     application.reset();
     Form1 = nullptr;
+    tree = nullptr;
 }
 
 void PhonebookWindow::Press(int times)

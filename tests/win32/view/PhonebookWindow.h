@@ -16,10 +16,28 @@
 
 namespace testing_support {
 
+// The lines of a list of problems, for a failure message.
+std::string Lines(const std::vector<std::string> &lines);
+
 class PhonebookWindow : public testing::Test
 {
+public:
+    // A fresh window; `prepare` sees its tree before the driver does.
+    void Rebuild(const std::function<void(TVirtualStringTree &)> &prepare = {});
+    // Resizes the window until the list's rows area is `width` × `height`.
+    void FitRowsArea(int width, int height);
+    TreeWindowDriver &Driver() { return *driver; }
+    TVirtualStringTree &Tree() { return *tree; }
+
+    // What each fully visible cell should show: `text(node, column)` in the
+    // list's font, indented by its level in the main column, highlighted when
+    // selected; compared pixel for pixel with the window. One line per cell
+    // that differs, and one if the rows' area below the last row is not blank.
+    std::vector<std::string> DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
+                                               const std::string &keepAs = {});
+
 protected:
-    void SetUp() override;
+    void SetUp() override { Rebuild(); }
     void TearDown() override;
 
     // Presses "노드 추가" `times` times, as its click handler sees it.
@@ -27,13 +45,6 @@ protected:
     // Rows that fit the view whole.
     int RowsPerPage() const;
 
-    // What each fully visible cell should show: `text(row, column)` in the
-    // list's font, indented by its level in the main column, highlighted when
-    // selected; compared pixel for pixel with the window. One line per cell
-    // that differs, and one if the rows' area below the last row is not blank.
-    std::vector<std::string>
-    DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
-                      const std::string &keepAs = {});
     // The phone book's sample entry in every cell.
     static std::wstring SampleText(PVirtualNode, TColumnIndex column);
 

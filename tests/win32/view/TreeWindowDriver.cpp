@@ -21,7 +21,7 @@ TreeWindowDriver::TreeWindowDriver(TVirtualStringTree &tree)
 {
     tree_.OnGetText = [this](TBaseVirtualTree *sender, PVirtualNode node, TColumnIndex column,
                              TVSTTextType type, WideString &text) {
-        if (recording_ && node) {
+        if (node) {
             ++requests_;
             requestedRows_.insert(tree_.GetRowOf(node));
         }
@@ -117,6 +117,29 @@ TreeWindowOutcome TreeWindowDriver::Move(POINT point, WPARAM keys)
     return Settle();
 }
 
+TreeWindowOutcome TreeWindowDriver::Post(std::initializer_list<Message> messages)
+{
+    for (const Message &message : messages)
+        ::PostMessageW(window_, message.message, message.wParam, message.lParam);
+    return Settle();
+}
+
+TreeWindowOutcome TreeWindowDriver::Wait(int ms)
+{
+    const DWORD start = ::GetTickCount();
+    for (DWORD elapsed = 0; elapsed < static_cast<DWORD>(ms); elapsed = ::GetTickCount() - start) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - elapsed, QS_ALLINPUT);
+        Pump();
+    }
+    return Settle();
+}
+
+bool TreeWindowDriver::ShowsPanningCursor() const
+{
+    ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor() == ::LoadCursorW(nullptr, IDC_SIZEALL);
+}
+
 TreeWindowOutcome TreeWindowDriver::Wheel(int delta, POINT point)
 {
     ::ClientToScreen(window_, &point);
@@ -174,33 +197,19 @@ void TreeWindowDriver::Pump() const
     }
 }
 
-void TreeWindowDriver::PumpExceptPaint() const
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, WM_PAINT - 1, PM_REMOVE) ||
-           ::PeekMessageW(&message, nullptr, WM_PAINT + 1, UINT_MAX, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
 TreeWindowOutcome TreeWindowDriver::Settle()
 {
-    PumpExceptPaint();
-    requestedRows_.clear();
-    requests_ = 0;
-    recording_ = true;
+    Pump();
     ::UpdateWindow(window_);
     Pump();
-    recording_ = false;
     return Read();
 }
 
 TreeWindowOutcome TreeWindowDriver::Read()
 {
     TreeWindowOutcome outcome;
-    outcome.repaintedRows = requestedRows_;
-    outcome.textRequests = requests_;
+    outcome.repaintedRows = std::exchange(requestedRows_, {});
+    outcome.textRequests = std::exchange(requests_, 0);
     if (PVirtualNode focused = tree_.FocusedNode())
         outcome.focusedRow = tree_.GetRowOf(focused);
     for (PVirtualNode node = tree_.GetNodeAtRow(0); node; node = tree_.GetNextVisible(node))
@@ -215,13 +224,15 @@ TreeWindowOutcome TreeWindowDriver::Read()
 
 std::set<std::uint64_t> TreeWindowDriver::PaintedRows()
 {
-    const RECT rows = RowsArea();
-    ::InvalidateRect(window_, &rows, FALSE);
-    requestedRows_.clear();
-    recording_ = true;
+    // A paint of its own, kept apart from what the inputs caused.
+    Pump();
+    const auto rows = std::exchange(requestedRows_, {});
+    const auto requests = std::exchange(requests_, 0);
+    const RECT area = RowsArea();
+    ::InvalidateRect(window_, &area, FALSE);
     ::UpdateWindow(window_);
-    recording_ = false;
-    return requestedRows_;
+    requests_ = requests;
+    return std::exchange(requestedRows_, rows);
 }
 
 std::optional<std::uint64_t> TreeWindowDriver::TopRow()

@@ -8,6 +8,7 @@
 #include "win32/Win32Api.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <utility>
@@ -51,13 +52,26 @@ public:
     POINT ButtonPoint(int visibleIndex, PVirtualNode node) const;
 
     // Messages as the system sends them; each is followed by a pump and the
-    // paint it caused, whose rows and text requests the outcome reports.
+    // paint it caused. An outcome reports the rows drawn and the texts asked
+    // for since the one before.
     TreeWindowOutcome Key(WPARAM key);
     TreeWindowOutcome Press(UINT message, POINT point, WPARAM keys = 0);
     TreeWindowOutcome Click(POINT point) { return Press(WM_LBUTTONDOWN, point, MK_LBUTTON); }
     TreeWindowOutcome Wheel(int delta, POINT point);
     TreeWindowOutcome Scroll(UINT request, int position = 0);
     TreeWindowOutcome Move(POINT point, WPARAM keys);
+    struct Message
+    {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    // Posts `messages` to the window, in order.
+    TreeWindowOutcome Post(std::initializer_list<Message> messages);
+    // Lets the window's timers run for about `ms` milliseconds.
+    TreeWindowOutcome Wait(int ms);
+    // Whether the window shows the panning cursor over itself.
+    bool ShowsPanningCursor() const;
     // Drags the vertical scroll bar's thumb with the mouse, as the system's
     // own tracking sees it, to `fraction` of the bar's track (0 top, 1 end).
     TreeWindowOutcome DragThumb(double fraction);
@@ -77,14 +91,12 @@ public:
     std::set<std::uint64_t> PaintedRows();
 
 private:
-    void PumpExceptPaint() const;
     TreeWindowOutcome Read();
 
     TVirtualStringTree &tree_;
     HWND window_;
     HWND header_;
     TVSTGetTextEvent original_;
-    bool recording_ = false;
     std::set<std::uint64_t> requestedRows_;
     unsigned long long requests_ = 0;
 };
