@@ -72,9 +72,9 @@ private:
 
 // A cell's text three ways, on the same bytes and in the same order: the
 // handler alone; the path a paint takes (the tree's GetText into the view's
-// reused buffer, with its std::function call and default text, then the copy
-// into the QString the painter draws, through the view's own ToQString); and
-// the decoder call neither can do without.
+// reused buffer, with its std::function call and default text, lent to the
+// painter as a QString as the view's PaintedText does); and the decoder call
+// neither can do without.
 GetTextResult MeasureGetText(TForm1 &form, bool quick)
 {
     TVirtualStringTree *tree = form.VirtualStringTree1;
@@ -82,8 +82,10 @@ GetTextResult MeasureGetText(TForm1 &form, bool quick)
     const TPhonebookEntry *entry = tree->GetNodeData<TPhonebookEntry>(node);
     const std::string_view fields[3] = {entry->Name.view(), entry->Phone.view(), entry->Gender.view()};
     QStringDecoder decoder("CP949", QStringConverter::Flag::Stateless);
+    WideString buffer; // the view's, reused cell after cell
     const auto painted = [&](int column) {
-        return platform::qt::ToQString(tree->GetText(node, column, ttNormal));
+        tree->GetText(node, column, ttNormal, buffer);
+        return platform::qt::LendAsQString(buffer);
     };
     const auto bare = [&](int column) -> QString {
         const std::string_view bytes = fields[column];

@@ -5,7 +5,7 @@
 //   Win32Bench [--quick] [--max-rows N] [--tsv PATH] [--fill-limit SECONDS] [--memory-limit GB]
 //
 // A list is skipped at a size whose fill and presses would take longer than
-// --fill-limit (60 s; our tree gets twice that), or whose rows would take
+// --fill-limit (45 s; our tree gets twice that), or whose rows would take
 // more than --memory-limit (1.2 GB) of the one 32-bit process, both
 // estimated from the smaller sizes.
 #include "../BenchStats.h"
@@ -207,9 +207,8 @@ Sweep Run(const Options &options)
             press.medianUs = measured.medianUs;
             press.spread = measured.spread;
             c.estimate.Add(static_cast<double>(rows), press.fillSeconds, *press.medianUs / 1e6, c.bytes);
-            for (std::uint64_t size : memorySizes)
-                if (size == rows)
-                    c.result.bytesPerRow[rows] = c.bytes / static_cast<double>(rows);
+            if (rows >= win32MemoryFrom)
+                c.result.bytesPerRow[rows] = c.bytes / static_cast<double>(rows);
         }
         const std::size_t n = active.size();
         sweep.oursAt1000.push_back(Figures(turns[n], oursAt1000->Rows()));

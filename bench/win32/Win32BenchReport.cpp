@@ -131,8 +131,8 @@ private:
         for (const ListResult &list : sweep_.lists)
             out << Pad(ListTitle(list.kind), column);
         out << '\n';
-        for (std::uint64_t rows : memorySizes) {
-            if (rows > options_.maxRows)
+        for (std::uint64_t rows : pressSizes) {
+            if (rows > options_.maxRows || rows < win32MemoryFrom)
                 continue;
             out << Pad(std::to_string(rows), first);
             for (const ListResult &list : sweep_.lists)

@@ -12,7 +12,6 @@
 
 namespace bench::win32 {
 
-using bench::memorySizes;
 using bench::pressesPerSize;
 using bench::pressSizes;
 using bench::RepaintResult;
@@ -20,12 +19,17 @@ using bench::repaintsPerSize;
 using bench::smallRepaintRows;
 using bench::warmUps;
 
+// Memory is reported from this size on: the growth of a list this large is
+// its rows, not what its first paint set up. A list whose rows would not fit
+// the process shows here what they cost at the sizes it reached.
+inline constexpr std::uint64_t win32MemoryFrom = 100'000;
+
 struct Options
 {
     std::uint64_t maxRows = 10'000'000;
     bool quick = false;
     std::string tsv;
-    double fillLimitSeconds = 60;
+    double fillLimitSeconds = 45;
     // All the lists share one 32-bit process (large-address-aware: 4 GB
     // under a 64-bit system, some of it the system's).
     double memoryLimitBytes = 1.2e9;

@@ -305,7 +305,7 @@ void QtTreeView::PaintRow(QPainter &painter, PVirtualNode node, int y, const QRe
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
             painter.fillRect(cell, pal.color(group, QPalette::Highlight));
-        const QString text = CellText(node, column, ttNormal);
+        const QString text = PaintedText(node, column, ttNormal);
         const QRect textRect = cell.adjusted(textMargin, 0, -textMargin, 0);
         painter.setPen(pal.color(group, highlight ? QPalette::HighlightedText : QPalette::Text));
         const QFontMetrics metrics(font());
@@ -331,10 +331,22 @@ void QtTreeView::PaintRow(QPainter &painter, PVirtualNode node, int y, const QRe
 
 QString QtTreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
+    FetchText(node, column, type, cellText_);
+    return ToQString(cellText_);
+}
+
+QString QtTreeView::PaintedText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
+{
+    FetchText(node, column, type, paintedText_);
+    return LendAsQString(paintedText_);
+}
+
+void QtTreeView::FetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into)
+{
     try {
-        tree_.GetText(node, column, type, cellText_);
-        return ToQString(cellText_);
+        tree_.GetText(node, column, type, into);
     } catch (...) {
+        into.str().clear();
         // No error box may open inside a paint: the failure is reported as
         // the next message, once however many cells failed.
         if (!errorPending_) {
@@ -347,7 +359,6 @@ QString QtTreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextTyp
                 },
                 Qt::QueuedConnection);
         }
-        return {};
     }
 }
 

@@ -39,6 +39,9 @@ public:
 
     // A cell's text from the tree; a failure is reported after the paint.
     QString CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
+    // The same for a paint that draws it at once: no copy, the text lives in
+    // the view's buffer until the next call.
+    QString PaintedText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
 
     // What the tree tells its view.
     void NodesInserted(PVirtualNode parent, unsigned first, unsigned count);
@@ -75,7 +78,12 @@ private:
     QtHeaderModel *headerModel_;
     bool syncing_ = false;
     bool errorPending_ = false;
-    WideString cellText_; // CellText's buffer, reused cell after cell
+    // The tree's answer into `into`; a failure leaves it empty.
+    void FetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into);
+
+    // Buffers reused cell after cell: CellText's, and the one PaintedText lends.
+    WideString cellText_;
+    WideString paintedText_;
     bool scrollBarUpdatePending_ = false;
 };
 

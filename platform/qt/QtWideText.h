@@ -14,4 +14,11 @@ inline QString ToQString(const WideString &text)
     return QString(reinterpret_cast<const QChar *>(text.c_bstr()), text.Length());
 }
 
+// The text's own units seen as a QString, with no copy: valid while `text`
+// lives unchanged, for a caller that draws it at once.
+inline QString LendAsQString(const WideString &text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text.c_bstr()), text.Length());
+}
+
 } // namespace platform::qt
