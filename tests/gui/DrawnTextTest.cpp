@@ -84,7 +84,7 @@ class DrawnTextTest : public QObject
     }
 
 private slots:
-    void initTestCase() { application = std::make_unique<TApplication>(); }
+    void initTestCase() { application = QtApplication(); }
     void cleanupTestCase()
     {
         tree.reset();

@@ -151,7 +151,7 @@ class ViewBehaviourTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { application = std::make_unique<TApplication>(); }
+    void initTestCase() { application = QtApplication(); }
     void cleanupTestCase() { application.reset(); }
 
     void theQtViewFollowsTheTable_data()
