@@ -2,6 +2,7 @@
 
 #include "TreeWindowDriver.h"
 #include "phonebook/phonebook.h"
+#include "win32/Win32Backend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,7 @@ void Pump()
 
 int MeasureFill(long long rows)
 {
-    auto application = std::make_unique<TApplication>();
+    auto application = std::make_unique<TApplication>(std::make_unique<platform::win32::Win32Backend>());
     Application->CreateForm(Form1);
     Form1->Show();
     Pump();
@@ -43,8 +44,8 @@ int MeasureFill(long long rows)
     Pump();
     ::UpdateWindow(list);
     const double settle = MicrosecondsSince(start);
-    std::printf("fill: %lld rows through Button1Click in %.0f ms, %.3f us a row; then %.2f ms until shown\n", rows,
-                fill / 1000, fill / static_cast<double>(rows), settle / 1000);
+    std::printf("fill: %lld rows through Button1Click in %.0f ms, %.3f us a row; then %.2f ms until shown\n",
+                rows, fill / 1000, fill / static_cast<double>(rows), settle / 1000);
 
     // One press as the loop sees it (the handler, the bar and any paint)
     // beside one redraw of the vertical bar alone.
@@ -67,8 +68,8 @@ int MeasureFill(long long rows)
         Pump();
     }
     const double redraw = MicrosecondsSince(start) / presses;
-    std::printf("press at %lld rows: %.1f us; one scroll-bar redraw: %.1f us (%.2fx)\n", rows + presses, press,
-                redraw, press / redraw);
+    std::printf("press at %lld rows: %.1f us; one scroll-bar redraw: %.1f us (%.2fx)\n", rows + presses,
+                press, redraw, press / redraw);
     application.reset();
     Form1 = nullptr;
     return 0;
