@@ -67,7 +67,8 @@ public:
         Take(outcome);
         behaviour::Observation seen;
         seen.focusedRow = outcome.focusedRow ? static_cast<std::int64_t>(*outcome.focusedRow) : -1;
-        seen.selectedRow = outcome.selectedRows.size() == 1 ? static_cast<std::int64_t>(outcome.selectedRows[0])
+        seen.selectedRow = outcome.selectedRows.size() == 1
+                               ? static_cast<std::int64_t>(outcome.selectedRows[0])
                            : outcome.selectedRows.empty() ? -1
                                                           : -2;
         seen.topRow = outcome.topRow.value_or(0);

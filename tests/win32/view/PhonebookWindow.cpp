@@ -1,5 +1,6 @@
 #include "PhonebookWindow.h"
 
+#include "win32/Win32Backend.h"
 #include "win32/Win32ControlPeer.h"
 
 #include <cstdlib>
@@ -36,7 +37,7 @@ std::string Lines(const std::vector<std::string> &lines)
 void PhonebookWindow::Rebuild(const std::function<void(TVirtualStringTree &)> &prepare)
 {
     TearDown();
-    application = std::make_unique<TApplication>();
+    application = std::make_unique<TApplication>(std::make_unique<platform::win32::Win32Backend>());
     Application->CreateForm(Form1);
     tree = Form1->VirtualStringTree1;
     if (prepare)
@@ -66,8 +67,8 @@ void PhonebookWindow::FitRowsArea(int width, int height)
         driver->Settle();
     }
     const RECT rows = driver->RowsArea();
-    ADD_FAILURE() << "the rows area is " << rows.right - rows.left << "x" << rows.bottom - rows.top << ", not "
-                  << width << "x" << height;
+    ADD_FAILURE() << "the rows area is " << rows.right - rows.left << "x" << rows.bottom - rows.top
+                  << ", not " << width << "x" << height;
 }
 
 void PhonebookWindow::TearDown()

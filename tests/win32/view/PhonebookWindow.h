@@ -33,8 +33,9 @@ public:
     // list's font, indented by its level in the main column, highlighted when
     // selected; compared pixel for pixel with the window. One line per cell
     // that differs, and one if the rows' area below the last row is not blank.
-    std::vector<std::string> DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
-                                               const std::string &keepAs = {});
+    std::vector<std::string>
+    DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
+                      const std::string &keepAs = {});
 
 protected:
     void SetUp() override { Rebuild(); }

@@ -136,7 +136,8 @@ TreeWindowOutcome TreeWindowDriver::Wait(int ms)
 
 bool TreeWindowDriver::ShowsPanningCursor() const
 {
-    ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return ::GetCursor() == ::LoadCursorW(nullptr, IDC_SIZEALL);
 }
 
