@@ -118,9 +118,8 @@ private:
             const PressResult *floor = FloorAt(rows);
             out << Pad(r && r->medianUs ? Format("%.1f", *r->medianUs) : "-", 16)
                 << Pad(floor && floor->medianUs ? Format("%.1f", *floor->medianUs) : "-", 16)
-                << (ours && ours->medianUs && floor && floor->medianUs
-                        ? Ratio(*ours->medianUs, *floor->medianUs)
-                        : "-")
+                << (ours && ours->medianUs && floor && floor->medianUs ? Format("%.2f×", ours->overFloor)
+                                                                       : "-")
                 << '\n';
         }
         out << "   fill s / widgets painted per press / presses the scroll range grew in / ± spread of the "
@@ -144,7 +143,10 @@ private:
         }
         out << "   A press is a mouse click on the button (QTest::mouseClick). The floor is a plain window "
                "of\n"
-            << "   the same shape whose button's handler grows a scroll range by one row.\n\n";
+            << "   the same shape whose button's handler grows a scroll range by one row. ours ÷ floor is "
+               "the\n"
+            << "   median of the rounds' ratios (each round times both), which the machine's drift cancels "
+               "in.\n\n";
     }
 
     void PrintMemory(std::ostream &out) const
@@ -218,16 +220,17 @@ private:
             out << ": " << why << "\n\n";
             return;
         }
-        const auto line = [&](const char *name, double mapped, double painted) {
+        const auto line = [&](const char *name, double mapped, double painted, double ratio) {
             out << Pad(name, 38) << Pad(Format("%.1f", mapped), 12) << Pad(Format("%.1f", painted), 12)
-                << Ratio(s->programPaintedMs, painted) << '\n';
+                << Format("%.2f×", ratio) << '\n';
         };
         out << ", median of " << s->runs << " runs each, in turns (ms from spawn; ±"
             << Format("%.0f", s->spread * 100) << "%)\n"
-            << Pad("", 38) << Pad("mapped", 12) << Pad("painted", 12) << "ours ÷ it, painted\n";
-        line("   build/app/phonebook", s->programMappedMs, s->programPaintedMs);
-        line("   empty Qt window", s->minimalMappedMs, s->minimalPaintedMs);
-        line("   Qt window with one Hangul QLabel", s->labelMappedMs, s->labelPaintedMs);
+            << Pad("", 38) << Pad("mapped", 12) << Pad("painted", 12)
+            << "ours ÷ it, painted (round by round)\n";
+        line("   build/app/phonebook", s->programMappedMs, s->programPaintedMs, 1);
+        line("   empty Qt window", s->minimalMappedMs, s->minimalPaintedMs, s->overMinimal);
+        line("   Qt window with one Hangul QLabel", s->labelMappedMs, s->labelPaintedMs, s->overLabel);
         out << '\n';
     }
 
@@ -256,12 +259,11 @@ private:
                 everySize = false;
                 continue;
             }
-            const double ratio = *p->medianUs / *f->medianUs;
+            const double ratio = p->overFloor;
             if (!worstRatio || ratio >= *worstRatio) {
                 worstRatio = ratio;
-                worstText = Format("%.1f µs vs %.1f µs at %llu rows = ", *p->medianUs, *f->medianUs,
-                                   static_cast<unsigned long long>(rows)) +
-                            Ratio(*p->medianUs, *f->medianUs) + " (the worst size)";
+                worstText = Format("%.2f× at %llu rows, the worst size (medians: %.1f µs vs %.1f µs)", ratio,
+                                   static_cast<unsigned long long>(rows), *p->medianUs, *f->medianUs);
             }
         }
         Goal(out, floorGoal, worstRatio ? std::optional(*worstRatio <= 1.2 && everySize) : std::nullopt,
@@ -308,11 +310,10 @@ private:
 
         const char *startGoal = "start-up ≤ 1.15× a Hangul-label window (to painted)";
         if (startUp)
-            Goal(out, startGoal, startUp->programPaintedMs <= 1.15 * startUp->labelPaintedMs,
-                 Format("%.1f ms vs %.1f ms = ", startUp->programPaintedMs, startUp->labelPaintedMs) +
-                     Ratio(startUp->programPaintedMs, startUp->labelPaintedMs) +
-                     Format(" (the empty window: %.1f ms, ", startUp->minimalPaintedMs) +
-                     Ratio(startUp->programPaintedMs, startUp->minimalPaintedMs) + ")");
+            Goal(out, startGoal, startUp->overLabel <= 1.15,
+                 Format("%.2f× round by round (medians %.1f ms vs %.1f ms; the empty window: %.2f×)",
+                        startUp->overLabel, startUp->programPaintedMs, startUp->labelPaintedMs,
+                        startUp->overMinimal));
         else
             Goal(out, startGoal, std::nullopt, "");
     }

@@ -61,6 +61,7 @@ struct PressResult
     double paintsPerPress = 0;
     int rangeFollowed = 0; // presses after which the scroll range had grown
     double spread = 0;     // RelativeSpread of the samples
+    double overFloor = 0;  // MedianRatio of the samples to the floor's, round by round
 };
 
 struct GetTextResult
@@ -104,6 +105,8 @@ struct StartUpResult
     double labelMappedMs = 0, labelPaintedMs = 0; // one Hangul QLabel in our font
     double spread = 0;                            // the largest RelativeSpread of the painted times
     int runs = 0;
+    // Ours to painted over each yardstick's, the median of the rounds' ratios.
+    double overMinimal = 0, overLabel = 0;
 };
 
 } // namespace bench

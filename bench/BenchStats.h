@@ -42,6 +42,17 @@ inline double RelativeSpread(std::vector<double> samples)
     return median > 0 ? (q3 - q1) / 2 / median : 0;
 }
 
+// The median of a[i] ÷ b[i]: two things timed in the same rounds, compared
+// round by round so that what the machine did in one round cancels out.
+inline double MedianRatio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (b[i] > 0)
+            ratios.push_back(a[i] / b[i]);
+    return Median(std::move(ratios));
+}
+
 // printf-style formatting into a std::string (libstdc++ 12 has no std::format).
 template <class... Args> std::string Format(const char *format, Args... args)
 {

@@ -277,6 +277,7 @@ SweepResult Sweep(const Options &options)
             press.spread = RelativeSpread(c->samples);
             press.paintsPerPress = static_cast<double>(c->paints) / pressesPerSize;
             press.rangeFollowed = c->rangeFollowed;
+            press.overFloor = MedianRatio(c->samples, pressFloor.samples);
             c->estimate.Add(static_cast<double>(rows), press.fillSeconds, *press.medianUs / 1e6, c->bytes);
         }
     }
@@ -409,6 +410,8 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont 
                              Median(programs[2].painted),
                              0,
                              options.startUpRuns};
+        result.overMinimal = MedianRatio(programs[0].painted, programs[1].painted);
+        result.overLabel = MedianRatio(programs[0].painted, programs[2].painted);
         for (const Program &p : programs)
             result.spread = std::max(result.spread, RelativeSpread(p.painted));
         return result;

@@ -206,6 +206,7 @@ Sweep Run(const Options &options)
             const PressFigures measured = Figures(turns[i], rows);
             press.medianUs = measured.medianUs;
             press.spread = measured.spread;
+            press.overFloor = MedianRatio(turns[i].samples, turns[active.size() + 1].samples);
             c.estimate.Add(static_cast<double>(rows), press.fillSeconds, *press.medianUs / 1e6, c.bytes);
             if (rows >= win32MemoryFrom)
                 c.result.bytesPerRow[rows] = c.bytes / static_cast<double>(rows);

@@ -59,7 +59,8 @@ public:
             << "our tree kept small and timed in the same rounds; so are the floors: a window whose press "
                "is\n"
             << "one SetScrollInfo(SB_VERT, redraw) growing its range by a row, and a message pump with\n"
-            << "nothing to do. ±: half the interquartile range of the samples, the machine's noise.\n\n";
+            << "nothing to do. ±: half the interquartile range of the samples, the machine's noise.\n"
+            << "ours ÷ floor: the median of the rounds' ratios, which the machine's drift cancels in.\n\n";
         PrintPresses(out);
         PrintMemory(out);
         PrintRepaints(out);
@@ -103,9 +104,8 @@ private:
             out << Pad(Cell(At(sweep_.oursAt1000, stage)), 18) << Pad(Cell(floor), 22)
                 << Pad(Cell(At(sweep_.idlePump, stage)), 16);
             const PressFigures *ours = At(sweep_.lists[0].presses, stage);
-            out << (ours && ours->medianUs && floor && floor->medianUs
-                        ? Ratio(*ours->medianUs, *floor->medianUs)
-                        : "-")
+            out << (ours && ours->medianUs && floor && floor->medianUs ? Format("%.2f×", ours->overFloor)
+                                                                       : "-")
                 << '\n';
         }
         out << "   fill µs per row (to this size, from the one before):\n";
@@ -222,12 +222,12 @@ private:
                 all = false;
                 continue;
             }
-            const double ratio = *p->medianUs / *f->medianUs;
+            const double ratio = p->overFloor;
             if (ratio >= worst) {
                 worst = ratio;
-                worstText = Format("%.1f µs vs %.1f µs at %llu rows = ", *p->medianUs, *f->medianUs,
-                                   static_cast<unsigned long long>(sizes_[stage])) +
-                            Ratio(*p->medianUs, *f->medianUs) + " (the worst size)";
+                worstText =
+                    Format("%.2f× at %llu rows, the worst size (medians: %.1f µs vs %.1f µs)", ratio,
+                           static_cast<unsigned long long>(sizes_[stage]), *p->medianUs, *f->medianUs);
             }
         }
         out << GoalLine(floorGoal, worst == 0 ? -1 : worst <= 1.1 && all,

@@ -44,6 +44,7 @@ struct PressFigures
     std::string skipped;
     double fillSeconds = 0; // bringing the list from the previous size to this one
     std::uint64_t rowsAdded = 0;
+    double overFloor = 0; // MedianRatio of the samples to the floor's, round by round
 };
 
 struct ListResult

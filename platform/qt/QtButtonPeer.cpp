@@ -35,6 +35,10 @@ QtButtonPeer::QtButtonPeer(TButton &button) : QtControlPeer(new PushButton)
     auto *widget = static_cast<QPushButton *>(Widget());
     widget->setAutoDefault(false);
     widget->setFocusPolicy(Qt::StrongFocus);
+    // Filled with its parent's own colour the button is opaque: a press
+    // repaints the button alone, not the strip behind it as well.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
     QObject::connect(widget, &QPushButton::clicked, [&button] { DispatchMessage([&] { button.Click(); }); });
 }
 
