@@ -289,6 +289,31 @@ private slots:
         QCOMPARE(Cell(0, 0), QString("퀴마토"));
     }
 
+    // A click repaints the button as it goes down and up; the strip behind it
+    // stays as it was drawn.
+    void aClickRepaintsTheButtonNotTheStrip()
+    {
+        struct PaintCounter final : QObject
+        {
+            QObject *watched;
+            int paints = 0;
+            explicit PaintCounter(QObject *w) : watched(w) { w->installEventFilter(this); }
+            bool eventFilter(QObject *object, QEvent *event) override
+            {
+                paints += object == watched && event->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        QApplication::processEvents();
+        PaintCounter strip(panel);
+        PaintCounter pushed(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(Rows(), 1);
+        QVERIFY(pushed.paints > 0);
+        QCOMPARE(strip.paints, 0);
+    }
+
     void aFullRepaintAsksForTheVisibleCellsOnly()
     {
         auto *tree = Form1->VirtualStringTree1;
