@@ -18,9 +18,20 @@ namespace {
 class QtDriver final : public QObject, public behaviour::ViewDriver
 {
 public:
+    ~QtDriver() override { Drop(); }
+
+    // The old view goes with its tree, no longer watched.
+    void Drop()
+    {
+        if (view)
+            view->viewport()->removeEventFilter(this);
+        view = nullptr;
+        tree.reset();
+    }
+
     void Reset() override
     {
-        tree.reset(); // the old view goes with its tree
+        Drop();
         tree = std::make_unique<TVirtualStringTree>(nullptr);
         view = ShowFixture(*tree);
         QVERIFY(view);
