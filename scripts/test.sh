@@ -8,6 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 jobs=${PHONEBOOK_JOBS:-$(nproc)}
+# Everything every test needs is installed below, so a test that finds a prerequisite missing fails rather
+# than skips.
+export CI=${CI:-true}
 
 fail() {
     echo "test: $*" >&2
