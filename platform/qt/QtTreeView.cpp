@@ -184,7 +184,7 @@ void QtTreeView::SyncHeader()
 {
     const TVTHeader &settings = tree_.Header();
     syncing_ = true;
-    headerModel_->Reload();
+    headerModel_->reload();
     header_->setSectionsMovable(settings.Options.Contains(hoDrag));
     header_->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
                                                                             : QHeaderView::Fixed);
