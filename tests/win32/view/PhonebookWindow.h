@@ -29,6 +29,16 @@ public:
     TreeWindowDriver &Driver() { return *driver; }
     TVirtualStringTree &Tree() { return *tree; }
 
+    // What the rows area should show: each fully visible cell, and where
+    // nothing is below the last row, that area blank in `background`.
+    struct Expectation
+    {
+        std::vector<ExpectedCell> cells;
+        std::optional<RECT> blank;
+        COLORREF background = 0;
+    };
+    // Cells in the list's client coordinates; see DrawnCellProblems.
+    Expectation ExpectedCells(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text);
     // What each fully visible cell should show: `text(node, column)` in the
     // list's font, indented by its level in the main column, highlighted when
     // selected; compared pixel for pixel with the window. One line per cell
