@@ -27,6 +27,8 @@ public:
     // Resizes the window until the list's rows area is `width` × `height`.
     void FitRowsArea(int width, int height);
     TreeWindowDriver &Driver() { return *driver; }
+    // The phone book's sample entry in every cell.
+    static std::wstring SampleText(PVirtualNode, TColumnIndex column);
     TVirtualStringTree &Tree() { return *tree; }
 
     // What the rows area should show: each fully visible cell, and where
@@ -55,9 +57,6 @@ protected:
     void Press(int times = 1);
     // Rows that fit the view whole.
     int RowsPerPage() const;
-
-    // The phone book's sample entry in every cell.
-    static std::wstring SampleText(PVirtualNode, TColumnIndex column);
 
     std::unique_ptr<TApplication> application;
     TVirtualStringTree *tree = nullptr;
