@@ -182,7 +182,9 @@ TEST_F(BehaviourTable, NestedRowsShowTheirTextAtTheirLevel)
 {
     Rebuild([](TVirtualStringTree &tree) { behaviour::InstallFixture(tree); });
     FitRowsArea(behaviour::FixtureWidth, behaviour::FixtureHeight);
-    const auto cells = [&](PVirtualNode node, TColumnIndex column) { return FixtureCell(*tree, node, column); };
+    const auto cells = [&](PVirtualNode node, TColumnIndex column) {
+        return FixtureCell(*tree, node, column);
+    };
     // Node 1 and its first child open by keyboard: levels 0, 1 and 2 in sight.
     for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_ADD})
         driver->Key(key);
