@@ -484,6 +484,12 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the panning it steered ends, as
+        // with Escape.
+        if (core_.Panning() && reinterpret_cast<HWND>(lParam) != window_)
+            core_.KeyDown(ViewKey::Escape);
+        return 0;
     case WM_SETCURSOR:
         if (core_.Panning()) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
