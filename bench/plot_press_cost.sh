@@ -20,11 +20,11 @@ for ((i = 2; i <= columns; i++)); do
     name=$(head -n 1 "$tsv" | cut -f "$i")
     style="with linespoints lw 2 pt $((i + 3))"
     [[ $name == floor* ]] && style="with linespoints lw 2 dt 2 pt $((i + 3))"
-    plot+="${plot:+, }'$tsv' using 1:$i $style title columnheader($i)"
+    plot+="${plot:+, }'$tsv' using 1:$i $style title columnheader($i) noenhanced"
 done
 
 gnuplot <<EOF_PLOT
-set terminal pngcairo size 900,560 font "Sans,11"
+set terminal pngcairo size 1150,540 font "Sans,11"
 set output '$png'
 set datafile separator '\t'
 set datafile missing '-'
@@ -33,7 +33,7 @@ set xrange [300:3e7]
 set format x '10^{%T}'
 set format y '10^{%T}'
 set grid xtics ytics mxtics mytics
-set key top left box opaque
+set key outside right top box
 set title "$title"
 set xlabel 'rows already present'
 set ylabel 'median press cost (µs)'

@@ -105,8 +105,10 @@ fi
 
 # Both tables in one file; a half run keeps the other half from the last run.
 section() {
-    awk -v mark="$1" '$0 ~ "^" mark { on = 1 } on && /^===== / && $0 !~ "^" mark { on = 0 } on' bench/results.txt \
-        2>/dev/null || true
+    # Its lines up to the next section, without the blank lines that ended it.
+    awk -v mark="$1" '$0 ~ "^" mark { on = 1 } on && /^===== / && $0 !~ "^" mark { on = 0 }
+        on && $0 == "" { blank++; next }
+        on { while (blank > 0) { print ""; blank-- } print }' bench/results.txt 2>/dev/null || true
 }
 {
     if [[ -n $qt ]]; then

@@ -78,7 +78,7 @@ template <class Sample> void TakeTurns(std::vector<Turn> &turns, int rounds, Sam
 // A press and every message it causes, its paints included.
 void MeasurePresses(std::vector<Turn> &turns)
 {
-    TakeTurns(turns, pressesPerSize, [](Turn &t) {
+    TakeTurns(turns, pressRounds, [](Turn &t) {
         PumpMessages();
         const Clock::time_point start = Clock::now();
         if (t.list)
@@ -176,7 +176,7 @@ Sweep Run(const Options &options)
             const double limit = options.fillLimitSeconds * (c.result.kind == ListKind::Ours ? 2 : 1);
             if (c.refusal.empty())
                 c.refusal =
-                    c.estimate.Refusal(static_cast<double>(rows), pressesPerSize, limit,
+                    c.estimate.Refusal(static_cast<double>(rows), pressRounds, limit,
                                        options.memoryLimitBytes, ", beyond what one 32-bit process holds");
             if (!c.refusal.empty()) {
                 c.result.presses.push_back({rows, std::nullopt, 0, c.refusal, 0, 0});

@@ -90,7 +90,7 @@ private:
     void PrintPresses(std::ostream &out) const
     {
         out << "1. Press cost: one appended entry and every message it causes, paints included, median of "
-            << pressesPerSize << " (µs)\n"
+            << pressRounds << " (µs)\n"
             << Pad("rows", first);
         for (const ListResult &list : sweep_.lists)
             out << Pad(ListTitle(list.kind), column);

@@ -12,12 +12,16 @@
 
 namespace bench::win32 {
 
-using bench::pressesPerSize;
 using bench::pressSizes;
 using bench::RepaintResult;
 using bench::repaintsPerSize;
 using bench::smallRepaintRows;
 using bench::warmUps;
+
+// Under Wine a press's time scatters more than under Qt (the display is
+// flushed on a timer of its own, into whichever sample runs then): twice the
+// rounds.
+inline constexpr int pressRounds = 2 * bench::pressesPerSize;
 
 // Memory is reported from this size on: the growth of a list this large is
 // its rows, not what its first paint set up. A list whose rows would not fit
