@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform::qt {
 
 class FormWindow final : public QWidget
@@ -44,7 +46,8 @@ private:
 class DeferredIcon final : public QObject
 {
 public:
-    DeferredIcon(QWidget &window, QByteArray picture) : QObject(&window), window_(window), picture_(picture)
+    DeferredIcon(QWidget &window, QByteArray picture)
+        : QObject(&window), window_(window), picture_(std::move(picture))
     {
     }
 
