@@ -6,8 +6,10 @@
 #include "tree/VirtualStringTree.h"
 #include "win32/Win32Colors.h"
 #include "win32/Win32ControlPeer.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
+#include "win32/Win32TreeAccessible.h"
 
 #include <algorithm>
 #include <climits>
@@ -38,7 +40,7 @@ bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
 
 // The columns left to right as drawn, scrolled by `scrollX`; without columns,
 // one unnamed column as wide as the view.
-std::vector<ColumnSpan> ColumnSpans(const TVTHeader &header, int scrollX, int viewWidth)
+std::vector<ColumnSpan> ColumnSpans(const TVTHeader &header, int scrollX, int viewWidth, UINT dpi)
 {
     std::vector<ColumnSpan> spans;
     if (header.ColumnCount() == 0) {
@@ -47,18 +49,18 @@ std::vector<ColumnSpan> ColumnSpans(const TVTHeader &header, int scrollX, int vi
     }
     int x = -scrollX;
     for (TColumnIndex column : header.ColumnsInPositionOrder()) {
-        const int width = header.Column(column).Width;
+        const int width = Scaled(header.Column(column).Width, dpi);
         spans.push_back({column, x, width});
         x += width;
     }
     return spans;
 }
 
-int TotalWidth(const TVTHeader &header)
+int TotalWidth(const TVTHeader &header, UINT dpi)
 {
     long long total = 0;
     for (int i = 0; i < header.ColumnCount(); ++i)
-        total += header.Column(i).Width;
+        total += Scaled(header.Column(i).Width, dpi);
     return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
@@ -98,12 +100,12 @@ Win32TreeView::Win32TreeView(TVirtualStringTree &tree, HWND window, const Win32C
 
 int Win32TreeView::RowHeight() const noexcept
 {
-    return std::max(1, tree_.DefaultNodeHeight());
+    return std::max(1, ScaledFor(window_, tree_.DefaultNodeHeight()));
 }
 
 int Win32TreeView::HeaderHeight() const noexcept
 {
-    return tree_.Header().Options.Contains(hoVisible) ? tree_.Header().Height : 0;
+    return tree_.Header().Options.Contains(hoVisible) ? ScaledFor(window_, tree_.Header().Height) : 0;
 }
 
 RECT Win32TreeView::RowsArea() const noexcept
@@ -131,7 +133,7 @@ PVirtualNode Win32TreeView::NodeAt(POINT point) noexcept
 int Win32TreeView::IndentOf(unsigned level) const noexcept
 {
     const bool root = tree_.TreeOptions().PaintOptions.Contains(toShowRoot);
-    return tree_.Indent() * static_cast<int>(level + (root ? 1 : 0));
+    return ScaledFor(window_, tree_.Indent()) * static_cast<int>(level + (root ? 1 : 0));
 }
 
 void Win32TreeView::NodesInserted(PVirtualNode parent, unsigned first)
@@ -162,7 +164,7 @@ void Win32TreeView::StructureChanged()
 
 void Win32TreeView::SyncHeader()
 {
-    headerFont_ = MapFont(tree_.Header().Font);
+    headerFont_ = MapFont(tree_.Header().Font, DpiOf(window_));
     header_.Sync(headerFont_.get());
     UpdateScrollBars();
     LayoutHeader();
@@ -194,7 +196,7 @@ void Win32TreeView::UpdateScrollBars()
         info.nPage = static_cast<UINT>(std::max<LONG>(0, before.bottom - before.top));
         info.nPos = scrollY_;
         ::SetScrollInfo(window_, SB_VERT, &info, TRUE);
-        info.nMax = std::max(0, TotalWidth(tree_.Header()) - 1);
+        info.nMax = std::max(0, TotalWidth(tree_.Header(), DpiOf(window_)) - 1);
         info.nPage = static_cast<UINT>(std::max<LONG>(0, before.right));
         info.nPos = scrollX_;
         ::SetScrollInfo(window_, SB_HORZ, &info, TRUE);
@@ -243,7 +245,7 @@ void Win32TreeView::Scroll(int bar, UINT request)
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     ::GetScrollInfo(window_, bar, &info);
-    const int line = bar == SB_VERT ? RowHeight() : horizontalLine;
+    const int line = bar == SB_VERT ? RowHeight() : ScaledFor(window_, horizontalLine);
     if (const auto target = ScrollRequestTarget(info, request, line))
         ScrollTo(bar, *target);
 }
@@ -282,6 +284,7 @@ void Win32TreeView::Focus(PVirtualNode node)
     if (!node)
         return;
     DispatchMessage([&] { tree_.SetFocusedNode(node); });
+    NotifyRowFocused(window_, tree_, node);
     EnsureVisible(node);
     Repaint();
 }
@@ -340,11 +343,13 @@ bool Win32TreeView::OnButton(PVirtualNode node, POINT point) const
     if (!node || !tree_.HasChildren(node))
         return false;
     const TColumnIndex main = tree_.Header().ColumnCount() == 0 ? NoColumn : tree_.Header().MainColumn;
-    for (const ColumnSpan &span : ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_))) {
+    const int indent = ScaledFor(window_, tree_.Indent());
+    for (const ColumnSpan &span :
+         ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_), DpiOf(window_))) {
         if (span.column != main)
             continue;
-        const int left = span.left + IndentOf(tree_.GetNodeLevel(node)) - tree_.Indent();
-        return point.x >= left && point.x < left + tree_.Indent();
+        const int left = span.left + IndentOf(tree_.GetNodeLevel(node)) - indent;
+        return point.x >= left && point.x < left + indent;
     }
     return false;
 }
@@ -414,7 +419,8 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
     const int h = RowHeight();
     const TColumnIndex mainColumn = tree_.Header().ColumnCount() == 0 ? NoColumn : tree_.Header().MainColumn;
 
-    for (const ColumnSpan &span : ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_))) {
+    for (const ColumnSpan &span :
+         ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_), DpiOf(window_))) {
         if (span.left >= area.right || span.left + span.width <= area.left)
             continue;
         const bool isMain = span.column == mainColumn;
@@ -430,7 +436,8 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
         if (highlight)
             ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         const std::wstring text = CellText(node, span.column, ttNormal);
-        RECT textRect{cell.left + textMargin, cell.top, cell.right - textMargin, cell.bottom};
+        const int margin = ScaledFor(window_, textMargin);
+        RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
         ::SetTextColor(dc, highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT)
                                      : peer_.TextColor());
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
@@ -439,7 +446,7 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             const std::wstring extra = CellText(node, span.column, ttStatic);
-            RECT staticRect{textRect.left + extent.cx + 2 * textMargin, y, textRect.right, y + h};
+            RECT staticRect{textRect.left + extent.cx + 2 * margin, y, textRect.right, y + h};
             ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
             ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -459,7 +466,7 @@ void Win32TreeView::PaintLines(HDC dc, PVirtualNode node, unsigned level, int x,
     const int depth = static_cast<int>(level) - (paint.Contains(toShowRoot) ? 0 : 1);
     if (depth < 0)
         return;
-    const int indent = tree_.Indent();
+    const int indent = ScaledFor(window_, tree_.Indent());
     const int h = RowHeight();
     const int mid = y + h / 2;
     const auto jointX = [&](int d) { return x + d * indent + indent / 2; };
@@ -546,6 +553,9 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DoubleClick(PointOf(lParam));
         return 0;
     case WM_SETFOCUS:
+        NotifyRowFocused(window_, tree_, tree_.FocusedNode());
+        Repaint();
+        return 0;
     case WM_KILLFOCUS:
         Repaint();
         return 0;
