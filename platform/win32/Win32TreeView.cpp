@@ -94,7 +94,7 @@ POINT PointOf(LPARAM lParam) noexcept
 } // namespace
 
 Win32TreeView::Win32TreeView(TVirtualStringTree &tree, HWND window, const Win32ControlPeer &peer)
-    : tree_(tree), window_(window), peer_(peer), header_(window, tree)
+    : tree_(tree), window_(window), peer_(peer), header_(window, tree), theme_(window)
 {
 }
 
@@ -434,12 +434,11 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
         RECT cell{textLeft, y, std::max(textLeft, span.left + span.width), y + h};
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
-            ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+            theme_.PaintSelection(dc, cell, active);
         const std::wstring text = CellText(node, span.column, ttNormal);
         const int margin = ScaledFor(window_, textMargin);
         RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
-        ::SetTextColor(dc, highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT)
-                                     : peer_.TextColor());
+        ::SetTextColor(dc, highlight ? theme_.SelectedTextColor(active) : peer_.TextColor());
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (options.PaintOptions.Contains(toShowStaticText)) {
@@ -483,17 +482,8 @@ void Win32TreeView::PaintLines(HDC dc, PVirtualNode node, unsigned level, int x,
             if (HasNextSibling(tree_, a))
                 DottedLine(dc, jointX(d), y, jointX(d), y + h - 1, lineColor);
     }
-    if (paint.Contains(toShowButtons) && tree_.HasChildren(node)) {
-        RECT box{jx - 4, mid - 4, jx + 5, mid + 5};
-        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
-        ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        RECT bar{box.left + 2, mid, box.right - 2, mid + 1};
-        ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_WINDOWTEXT));
-        if (!tree_.Expanded(node)) {
-            RECT stem{jx, box.top + 2, jx + 1, box.bottom - 2};
-            ::FillRect(dc, &stem, ::GetSysColorBrush(COLOR_WINDOWTEXT));
-        }
-    }
+    if (paint.Contains(toShowButtons) && tree_.HasChildren(node))
+        theme_.PaintExpandButton(dc, {jx, mid}, tree_.Expanded(node));
 }
 
 std::wstring Win32TreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
@@ -577,6 +567,10 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // after a drop the whole window is drawn afresh.
         ::RedrawWindow(::GetAncestor(window_, GA_ROOT), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return 0;
+    case WM_THEMECHANGED:
+        theme_.Reopen();
+        ::InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case ReportErrorMessage:
         ReportPendingError();

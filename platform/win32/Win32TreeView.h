@@ -3,6 +3,7 @@
 #include "tree/VirtualNode.h"
 #include "win32/Win32Handles.h"
 #include "win32/Win32HeaderControl.h"
+#include "win32/Win32TreeTheme.h"
 
 #include <cstdint>
 #include <exception>
@@ -68,6 +69,7 @@ private:
     HWND window_;
     const Win32ControlPeer &peer_;
     Win32HeaderControl header_;
+    Win32TreeTheme theme_;
     FontHandle headerFont_;
     int scrollX_ = 0;
     int scrollY_ = 0;

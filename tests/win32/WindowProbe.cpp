@@ -4,7 +4,9 @@
 // rows back, moves the selection through MSAA and the keyboard and follows the
 // events the list raises. Exits 0 when everything matched; prints what it read.
 // The program is left running, with three rows and the second one selected.
-// Usage: WindowProbe.exe <dpi the screen is set to>
+// Usage: WindowProbe.exe <dpi the screen is set to> [move]
+//   With "move", the window is last told that it moved to a screen of 1.5 times the density and checked
+//   again.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -233,15 +236,18 @@ struct Windows
     HWND form, content, panel, button, tree, header;
 };
 
-void CheckLayout(const Windows &w, UINT dpi)
+// Every size at `dpi`; the client area's only as the layout gave it, not
+// after the window took a size of the system's.
+void CheckLayout(const Windows &w, UINT dpi, bool clientAsLaidOut = true)
 {
     RECT client;
     ::GetClientRect(w.form, &client);
-    CheckScaled("client width", client.right, 862, dpi);
-    CheckScaled("client height", client.bottom, 606, dpi);
+    if (clientAsLaidOut) {
+        CheckScaled("client width", client.right, 862, dpi);
+        CheckScaled("client height", client.bottom, 606, dpi);
+    }
     const RECT panel = RectIn(w.panel, w.content);
     Check(panel.left == 0 && panel.top == 0, "strip at the top left");
-    CheckScaled("strip width", panel.right - panel.left, 862, dpi);
     CheckScaled("strip height", panel.bottom - panel.top, 41, dpi);
     const RECT button = RectIn(w.button, w.panel);
     CheckScaled("button left", button.left, 32, dpi);
@@ -249,9 +255,9 @@ void CheckLayout(const Windows &w, UINT dpi)
     CheckScaled("button width", button.right - button.left, 97, dpi);
     CheckScaled("button height", button.bottom - button.top, 25, dpi);
     const RECT tree = RectIn(w.tree, w.content);
-    Check(tree.top == panel.bottom && tree.bottom == client.bottom && tree.left == 0 &&
-              tree.right == client.right,
-          "the list fills the client area below the strip");
+    Check(panel.right == client.right && tree.top == panel.bottom && tree.bottom == client.bottom &&
+              tree.left == 0 && tree.right == client.right,
+          "the strip spans the client area, the list fills it below the strip");
     const RECT header = RectIn(w.header, w.tree);
     CheckScaled("header height", header.bottom - header.top, 17, dpi);
     const std::vector<long> widths = HeaderWidths(w.header);
@@ -261,7 +267,8 @@ void CheckLayout(const Windows &w, UINT dpi)
         CheckScaled(("column " + std::to_string(i) + " width").c_str(), widths[i], layout[i], dpi);
 }
 
-void CheckRows(IAccessible *list, const Windows &w, UINT dpi)
+// The three rows, of which `selected` (if not 0) is the selected one.
+void CheckRows(IAccessible *list, const Windows &w, UINT dpi, long selected = 0)
 {
     long count = -1;
     list->get_accChildCount(&count);
@@ -280,8 +287,8 @@ void CheckRows(IAccessible *list, const Windows &w, UINT dpi)
         Check(Role(list, id) == ROLE_SYSTEM_OUTLINEITEM, row + " is an outline item");
         const long state = State(list, id);
         Check(state >= 0 && (state & STATE_SYSTEM_FOCUSABLE) && (state & STATE_SYSTEM_SELECTABLE) &&
-                  !(state & STATE_SYSTEM_SELECTED),
-              row + " is focusable and selectable, not selected");
+                  ((state & STATE_SYSTEM_SELECTED) != 0) == (id == selected),
+              row + " is focusable and selectable, " + (id == selected ? "selected" : "not selected"));
         long left = 0, top = 0, width = 0, height = 0;
         list->accLocation(&left, &top, &width, &height, Child(id));
         CheckScaled((row + " top below the header").c_str(), top - client.top,
@@ -345,14 +352,54 @@ void CheckSelection(IAccessible *list, const Windows &w)
           "the up arrow raises focus and selection for row 2");
 }
 
+// The window is told that it moved to a screen of another density, as the
+// system tells it: the new density and the place it suggests, a RECT in
+// lParam. The RECT lies at the same address in both processes, so that it is
+// read right whether or not the message is carried across.
+void MoveToDpi(const Windows &w, UINT from, UINT to)
+{
+    RECT window;
+    ::GetWindowRect(w.form, &window);
+    RECT client;
+    ::GetClientRect(w.form, &client);
+    const long width = (window.right - window.left) - client.right + ::MulDiv(client.right, to, from);
+    const long height = (window.bottom - window.top) - client.bottom + ::MulDiv(client.bottom, to, from);
+    const RECT suggested{window.left, window.top, window.left + width, window.top + height};
+
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(w.form, &process);
+    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    void *remote =
+        target ? ::VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+               : nullptr;
+    void *local =
+        remote ? ::VirtualAlloc(remote, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
+    Check(remote && local == remote, "a RECT at one address in both processes");
+    if (local == remote && remote) {
+        *static_cast<RECT *>(local) = suggested;
+        ::WriteProcessMemory(target, remote, &suggested, sizeof suggested, nullptr);
+        ::SendMessageW(w.form, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(remote));
+        RECT now;
+        ::GetWindowRect(w.form, &now);
+        Check(::EqualRect(&now, &suggested) != 0, "the window took the suggested rectangle");
+    }
+    if (local)
+        ::VirtualFree(local, 0, MEM_RELEASE);
+    if (remote)
+        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    if (target)
+        ::CloseHandle(target);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: WindowProbe.exe <dpi>\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::wcscmp(argv[2], L"move") != 0)) {
+        std::fprintf(stderr, "usage: WindowProbe.exe <dpi> [move]\n");
         return 2;
     }
+    const bool move = argc == 3;
     const auto dpi = static_cast<UINT>(std::wcstoul(argv[1], nullptr, 10));
     MakeDpiAware();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -418,6 +465,15 @@ int wmain(int argc, wchar_t **argv)
     CheckRows(list.p, w, dpi);
     CheckNavigation(list.p);
     CheckSelection(list.p, w);
+
+    if (move) {
+        // Everything is laid out anew at the new density.
+        const UINT to = dpi * 3 / 2;
+        std::printf("moving the window to a screen of %u dpi\n", to);
+        MoveToDpi(w, dpi, to);
+        CheckLayout(w, to, false);
+        CheckRows(list.p, w, to, 2);
+    }
 
     if (hook)
         ::UnhookWinEvent(hook);
