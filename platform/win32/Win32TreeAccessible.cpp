@@ -3,8 +3,8 @@
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
 #include "win32/TreeAccessibleText.h"
-#include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"
+#include "win32/Win32TreeView.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,23 +35,6 @@ HRESULT Nothing(VARIANT *out) noexcept
     return S_FALSE;
 }
 
-struct RowGeometry
-{
-    int header;
-    int row;
-    int scroll;
-};
-
-// Where the list's view draws its rows: the same sizes, at the window's
-// density, and the position of its vertical scroll bar.
-RowGeometry GeometryOf(const TVirtualStringTree &tree, HWND window) noexcept
-{
-    const int header =
-        tree.Header().Options.Contains(hoVisible) ? ScaledFor(window, tree.Header().Height) : 0;
-    return {header, std::max(1, ScaledFor(window, tree.DefaultNodeHeight())),
-            ::GetScrollPos(window, SB_VERT)};
-}
-
 long RowCount(const TVirtualStringTree &tree) noexcept
 {
     return static_cast<long>(std::min<std::uint64_t>(tree.VisibleCount(), LONG_MAX - 1));
@@ -59,19 +42,20 @@ long RowCount(const TVirtualStringTree &tree) noexcept
 
 } // namespace
 
-Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, HWND window)
+Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, const Win32TreeView &view,
+                                                 HWND window)
 {
     IAccessible *standard = nullptr;
     if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
                                            reinterpret_cast<void **>(&standard))))
         standard = nullptr;
     // COM's counting owns it from here: the last Release deletes it.
-    return std::make_unique<Win32TreeAccessible>(Key{}, tree, window, standard).release();
+    return std::make_unique<Win32TreeAccessible>(Key{}, tree, view, window, standard).release();
 }
 
-Win32TreeAccessible::Win32TreeAccessible(Key, TVirtualStringTree &tree, HWND window,
-                                         IAccessible *standard) noexcept
-    : tree_(&tree), window_(window), standard_(standard)
+Win32TreeAccessible::Win32TreeAccessible(Key, TVirtualStringTree &tree, const Win32TreeView &view,
+                                         HWND window, IAccessible *standard) noexcept
+    : tree_(&tree), view_(&view), window_(window), standard_(standard)
 {
 }
 
@@ -84,6 +68,7 @@ Win32TreeAccessible::~Win32TreeAccessible()
 void Win32TreeAccessible::Disconnect() noexcept
 {
     tree_ = nullptr;
+    view_ = nullptr;
     window_ = nullptr;
     if (standard_)
         std::exchange(standard_, nullptr)->Release();
@@ -165,15 +150,12 @@ long Win32TreeAccessible::ChildId(PVirtualNode node) const noexcept
 
 RECT Win32TreeAccessible::RowRect(PVirtualNode node) const noexcept
 {
-    const RowGeometry geometry = GeometryOf(*tree_, window_);
+    // The view's own geometry: the rows area below the header, scrolled.
+    const platform::view::ViewRect row = view_->Core().RowRect(tree_->GetRowOf(node));
+    const int header = view_->HeaderHeight();
     RECT client;
     ::GetClientRect(window_, &client);
-    const long long top =
-        geometry.header + static_cast<long long>(tree_->GetRowOf(node)) * geometry.row - geometry.scroll;
-    const auto clampToLong = [](long long value) {
-        return static_cast<LONG>(std::clamp<long long>(value, LONG_MIN / 2, LONG_MAX / 2));
-    };
-    return {0, clampToLong(top), client.right, clampToLong(top + geometry.row)};
+    return {0, header + row.top, client.right, header + row.Bottom()};
 }
 
 template <class Producer> HRESULT Win32TreeAccessible::Text(BSTR *out, Producer &&producer) noexcept
@@ -290,10 +272,8 @@ HRESULT Win32TreeAccessible::get_accState(VARIANT child, VARIANT *state)
         flags |= STATE_SYSTEM_FOCUSED;
     if (tree_->HasChildren(target.node))
         flags |= tree_->Expanded(target.node) ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
-    RECT client;
-    ::GetClientRect(window_, &client);
-    const RECT row = RowRect(target.node);
-    if (row.bottom <= GeometryOf(*tree_, window_).header || row.top >= client.bottom)
+    const platform::view::ViewRect row = view_->Core().RowRect(tree_->GetRowOf(target.node));
+    if (row.Bottom() <= 0 || row.top >= view_->Core().ViewportHeight())
         flags |= STATE_SYSTEM_OFFSCREEN;
     return Integer(state, flags);
 }
@@ -370,10 +350,9 @@ HRESULT Win32TreeAccessible::get_accDefaultAction(VARIANT child, BSTR *action)
 
 void Win32TreeAccessible::Focus(PVirtualNode node)
 {
+    // The tree tells its peer, which raises the events.
     TVirtualStringTree &tree = *tree_;
-    const HWND window = window_;
     DispatchMessage([&] { tree.SetFocusedNode(node); });
-    NotifyRowFocused(window, tree, node);
 }
 
 HRESULT Win32TreeAccessible::accSelect(long flags, VARIANT child)
@@ -465,16 +444,12 @@ HRESULT Win32TreeAccessible::accHitTest(long x, long y, VARIANT *child)
     ::GetClientRect(window_, &client);
     if (!::PtInRect(&client, point))
         return S_FALSE;
-    const RowGeometry geometry = GeometryOf(*tree_, window_);
-    if (point.y < geometry.header)
+    const int header = view_->HeaderHeight();
+    if (point.y < header)
         // The header is a window of its own, which the system finds.
         return standard_ ? standard_->accHitTest(x, y, child) : Integer(child, CHILDID_SELF);
-    const auto row =
-        static_cast<std::uint64_t>(static_cast<long long>(geometry.scroll) + point.y - geometry.header) /
-        static_cast<std::uint64_t>(geometry.row);
-    PVirtualNode node =
-        row < static_cast<std::uint64_t>(RowCount(*tree_)) ? tree_->GetNodeAtRow(row) : nullptr;
-    return Integer(child, node ? static_cast<long>(row + 1) : CHILDID_SELF);
+    PVirtualNode node = view_->Core().NodeAt({point.x, point.y - header});
+    return Integer(child, node && tree_->IsVisible(node) ? ChildId(node) : CHILDID_SELF);
 }
 
 HRESULT Win32TreeAccessible::accDoDefaultAction(VARIANT child)
@@ -503,8 +478,9 @@ HRESULT Win32TreeAccessible::put_accValue(VARIANT, BSTR)
     return E_NOTIMPL;
 }
 
-Win32TreeAccessibility::Win32TreeAccessibility(TVirtualStringTree &tree, HWND window) noexcept
-    : tree_(tree), window_(window)
+Win32TreeAccessibility::Win32TreeAccessibility(TVirtualStringTree &tree, const Win32TreeView &view,
+                                               HWND window) noexcept
+    : tree_(tree), view_(view), window_(window)
 {
 }
 
@@ -528,13 +504,17 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
             DispatchMessage([&] { std::rethrow_exception(error); });
         return 0;
     }
+    if (message == WM_SETFOCUS)
+        // Coming to the list, a reader announces its focused row; the view
+        // handles the message as well.
+        FocusMoved(tree_.FocusedNode());
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
         return std::nullopt;
     if (!object_) {
         // Handing the object to another process takes COM on this thread.
         if (!comInitialized_)
             comInitialized_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        object_ = Win32TreeAccessible::Create(tree_, window_);
+        object_ = Win32TreeAccessible::Create(tree_, view_, window_);
     }
     return ::LresultFromObject(IID_IAccessible, wParam, object_);
 }
@@ -544,17 +524,17 @@ void Win32TreeAccessibility::RowsChanged() const noexcept
     ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void NotifyRowFocused(HWND window, TVirtualStringTree &tree, PVirtualNode node) noexcept
+void Win32TreeAccessibility::FocusMoved(PVirtualNode node) const noexcept
 {
-    if (!node || !tree.IsVisible(node))
+    if (!node || !tree_.IsVisible(node))
         return;
-    const std::uint64_t row = tree.GetRowOf(node);
-    if (row >= static_cast<std::uint64_t>(RowCount(tree)))
+    const std::uint64_t row = tree_.GetRowOf(node);
+    if (row >= static_cast<std::uint64_t>(RowCount(tree_)))
         return;
     const auto id = static_cast<LONG>(row + 1);
-    if (::GetFocus() == window)
-        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
-    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
+    if (::GetFocus() == window_)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, id);
+    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, id);
 }
 
 } // namespace platform::win32

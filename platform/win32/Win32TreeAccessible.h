@@ -13,6 +13,8 @@ class TVirtualStringTree;
 
 namespace platform::win32 {
 
+class Win32TreeView;
+
 // The list as screen readers see it through MSAA: an outline whose visible
 // rows are its simple children (child id = row + 1), so a tree of any size
 // costs this one object. Every text is asked of the tree (OnGetText) when a
@@ -28,9 +30,11 @@ class Win32TreeAccessible final : public IAccessible
 
 public:
     // With one reference, the caller's.
-    static Win32TreeAccessible *Create(TVirtualStringTree &tree, HWND window);
+    // `view` tells where the rows are drawn.
+    static Win32TreeAccessible *Create(TVirtualStringTree &tree, const Win32TreeView &view, HWND window);
     // Made by Create only.
-    Win32TreeAccessible(Key, TVirtualStringTree &tree, HWND window, IAccessible *standard) noexcept;
+    Win32TreeAccessible(Key, TVirtualStringTree &tree, const Win32TreeView &view, HWND window,
+                        IAccessible *standard) noexcept;
     void Disconnect() noexcept;
     // A text request that failed while a client read; reported outside the
     // client's call.
@@ -90,6 +94,7 @@ private:
 
     ULONG references_ = 1;
     TVirtualStringTree *tree_;
+    const Win32TreeView *view_;
     HWND window_;
     // The system's object for the window's client area: parent and siblings
     // are the system's to tell.
@@ -103,7 +108,7 @@ private:
 class Win32TreeAccessibility
 {
 public:
-    Win32TreeAccessibility(TVirtualStringTree &tree, HWND window) noexcept;
+    Win32TreeAccessibility(TVirtualStringTree &tree, const Win32TreeView &view, HWND window) noexcept;
     ~Win32TreeAccessibility();
     Win32TreeAccessibility(const Win32TreeAccessibility &) = delete;
     Win32TreeAccessibility &operator=(const Win32TreeAccessibility &) = delete;
@@ -113,15 +118,15 @@ public:
 
     // Rows were added or removed.
     void RowsChanged() const noexcept;
+    // The focused and selected row is now `node`.
+    void FocusMoved(PVirtualNode node) const noexcept;
 
 private:
     TVirtualStringTree &tree_;
+    const Win32TreeView &view_;
     HWND window_;
     Win32TreeAccessible *object_ = nullptr;
     bool comInitialized_ = false;
 };
-
-// The focused and selected row moved to `node` (one row is both here).
-void NotifyRowFocused(HWND window, TVirtualStringTree &tree, PVirtualNode node) noexcept;
 
 } // namespace platform::win32

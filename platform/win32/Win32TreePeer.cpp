@@ -11,7 +11,7 @@ Win32TreePeer::Win32TreePeer(TVirtualStringTree &tree)
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                               WS_EX_CLIENTEDGE, *this));
     view_ = std::make_unique<Win32TreeView>(tree, Handle(), *this);
-    accessibility_ = std::make_unique<Win32TreeAccessibility>(tree, Handle());
+    accessibility_ = std::make_unique<Win32TreeAccessibility>(tree, *view_, Handle());
     view_->SyncHeader();
 }
 
@@ -41,15 +41,16 @@ void Win32TreePeer::DpiChanged()
         view_->SyncHeader();
 }
 
-void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned)
+void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
 {
     insertParent_ = parent;
     insertFirst_ = first;
+    insertCount_ = count;
 }
 
 void Win32TreePeer::EndInsertNodes()
 {
-    view_->NodesInserted(insertParent_, insertFirst_);
+    view_->NodesInserted(insertParent_, insertFirst_, insertCount_);
     accessibility_->RowsChanged();
 }
 
@@ -59,10 +60,16 @@ void Win32TreePeer::EndReorder()
     accessibility_->RowsChanged();
 }
 
-void Win32TreePeer::ExpansionChanged(PVirtualNode)
+void Win32TreePeer::ExpansionChanged(PVirtualNode node)
 {
-    view_->StructureChanged();
+    view_->ExpansionChanged(node);
     accessibility_->RowsChanged();
+}
+
+void Win32TreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
+{
+    view_->FocusChanged(from, to);
+    accessibility_->FocusMoved(to);
 }
 
 void Win32TreePeer::EndClear()

@@ -4,11 +4,14 @@
 
 #include <uxtheme.h>
 
+#include <optional>
+
 namespace platform::win32 {
 
 // The parts of the list that the system's visual style draws while one is
-// active (the tree's expand buttons and its selection), and the classic
-// look while none is. Reopened when the user switches the style.
+// active: the tree's expand buttons and its selection. Each call draws
+// through the style and says so, or draws nothing and leaves the classic
+// look to the caller. Reopened when the user switches the style.
 class Win32TreeTheme
 {
 public:
@@ -22,11 +25,11 @@ public:
     bool Themed() const noexcept { return theme_ != nullptr; }
 
     // The button that expands or collapses a node, centred on `centre`.
-    void PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept;
+    bool PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept;
     // The background of a selected cell, and the colour of its text; `focused`
     // while the list has the keyboard focus.
-    void PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept;
-    COLORREF SelectedTextColor(bool focused) const noexcept;
+    bool PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept;
+    std::optional<COLORREF> SelectedTextColor(bool focused) const noexcept;
 
 private:
     HWND window_;

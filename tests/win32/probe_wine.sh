@@ -34,32 +34,10 @@ probe=$2
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $exe && -f $probe ]] || fail "no such executable: $exe or $probe"
-[[ $dpi =~ ^[0-9]+$ && $dpi -ge 96 ]] || fail "not a density: $dpi"
-[[ $theme =~ ^(|light|none)$ ]] || fail "not a theme: $theme (light or none)"
-
+# shellcheck source=tests/win32/prefix_copy.sh
+source "$(dirname "${BASH_SOURCE[0]}")/prefix_copy.sh"
 if [[ $dpi -ne 96 || -n $theme ]]; then
-    # A copy costs far less than a new prefix; its own server keeps it apart from the shared one.
-    cp -a "$WINEPREFIX" "$work/prefix"
-    export WINEPREFIX=$work/prefix
-    cleanup_density() {
-        stop_process "$app_pid"
-        wineserver -k 2>/dev/null || true
-        xsession_stop
-        rm -rf "$work"
-    }
-    cleanup_on_exit cleanup_density
-    xsession_start -- -screen 0 3840x2160x24
-    {
-        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-        printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
-        if [[ -n $theme ]]; then
-            # A new prefix names the style "light" and says nothing of whether it is on.
-            printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\r\n'
-            printf '"ThemeActive"="%s"\r\n' "$([[ $theme == light ]] && echo 1 || echo 0)"
-        fi
-    } >"$work/settings.reg"
-    wine regedit /S "$(winepath -w "$work/settings.reg")"
-    wineserver -w
+    use_prefix_copy "$dpi" "$theme"
 fi
 
 start_program "$exe"

@@ -28,7 +28,18 @@ TreeViewCore::TreeViewCore(TBaseVirtualTree &tree, ViewHost &host) : tree_(tree)
 
 int TreeViewCore::RowHeight() const noexcept
 {
-    return std::max(1, tree_.DefaultNodeHeight());
+    return std::max(1, scale_(tree_.DefaultNodeHeight()));
+}
+
+void TreeViewCore::SetScale(ViewScale scale)
+{
+    if (scale.dpi <= 0 || scale.dpi == scale_.dpi)
+        return;
+    scale_ = scale;
+    horizontal_.SetLineLength(scale_(horizontalLine));
+    UpdateRanges();
+    host_.ScrollBarsChanged();
+    InvalidateAll();
 }
 
 void TreeViewCore::SetViewportSize(int width, int height)
@@ -47,14 +58,19 @@ void TreeViewCore::SetViewportSize(int width, int height)
 
 void TreeViewCore::UpdateRanges()
 {
+    UpdateVerticalRange();
+    horizontal_.SetViewportLength(width_);
+    horizontal_.SetContentLength(Columns().TotalWidth());
+}
+
+void TreeViewCore::UpdateVerticalRange()
+{
     const int h = RowHeight();
     const std::uint64_t rows = tree_.VisibleCount();
     const auto limit = static_cast<std::uint64_t>(INT64_MAX / h);
     vertical_.SetLineLength(h);
     vertical_.SetViewportLength(height_);
     vertical_.SetContentLength(rows > limit ? INT64_MAX : static_cast<std::int64_t>(rows) * h);
-    horizontal_.SetViewportLength(width_);
-    horizontal_.SetContentLength(Columns().TotalWidth());
 }
 
 std::int64_t TreeViewCore::RowTop(std::uint64_t row) const noexcept
@@ -103,7 +119,7 @@ RowsToPaint TreeViewCore::RowsIn(const ViewRect &exposed) const noexcept
 
 ColumnLayout TreeViewCore::Columns() const
 {
-    return ColumnLayout(tree_.Header(), width_);
+    return ColumnLayout(tree_.Header(), width_, scale_);
 }
 
 int TreeViewCore::HorizontalOffset() const noexcept
@@ -113,7 +129,7 @@ int TreeViewCore::HorizontalOffset() const noexcept
 
 RowDecoration TreeViewCore::Decorate(PVirtualNode node) const
 {
-    return DecorateRow(tree_, node, RowHeight());
+    return DecorateRow(tree_, node, RowHeight(), scale_);
 }
 
 HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
@@ -121,7 +137,7 @@ HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
     if (point.y < 0 || point.x < 0)
         return {};
     return HitTest(tree_, Columns(), RowHeight(), horizontal_.Offset() + point.x,
-                   vertical_.Offset() + point.y);
+                   vertical_.Offset() + point.y, scale_);
 }
 
 PVirtualNode TreeViewCore::NodeAt(ViewPoint point) const
@@ -385,7 +401,9 @@ void TreeViewCore::FocusOut()
 
 void TreeViewCore::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
 {
-    UpdateRanges();
+    // Rows only: the columns are as they were, and laying them out on every
+    // append would cost more than the append.
+    UpdateVerticalRange();
     host_.ScrollBarsChanged();
     if (parent && !tree_.IsVisible(parent))
         return;
