@@ -31,8 +31,6 @@ using namespace platform::view;
 
 namespace {
 
-constexpr int textMargin = 2;
-
 std::optional<MouseButton> ButtonOf(Qt::MouseButton button) noexcept
 {
     switch (button) {
@@ -280,7 +278,7 @@ void QtTreeView::syncHeader()
 {
     const TVTHeader &settings = m_tree.Header();
     m_syncingHeader = true;
-    m_headerModel->Reload();
+    m_headerModel->reload();
     m_header->setSectionsMovable(settings.Options.Contains(hoDrag));
     m_header->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
                                                                              : QHeaderView::Fixed);
@@ -398,12 +396,12 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         if (highlight)
             painter.fillRect(cell, pal.color(group, QPalette::Highlight));
         const QString text = cellText(node, span.column, ttNormal);
-        const QRect textRect = cell.adjusted(textMargin, 0, -textMargin, 0);
+        const QRect textRect = cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
         painter.setPen(pal.color(group, highlight ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (options.PaintOptions.Contains(toShowStaticText)) {
-            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * textMargin;
+            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * CellTextMargin;
             painter.setPen(pal.color(QPalette::Disabled, QPalette::Text));
             painter.drawText(QRect(sx, y, std::max(0, textRect.right() - sx), h),
                              Qt::AlignVCenter | Qt::AlignLeft, cellText(node, span.column, ttStatic));

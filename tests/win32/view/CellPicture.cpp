@@ -130,10 +130,9 @@ void Picture::Write(const std::string &path) const
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::string> CompareCells(const Picture &actual, Picture &expected,
-                                      const std::vector<ExpectedCell> &cells)
+void DrawCells(Picture &picture, const std::vector<ExpectedCell> &cells)
 {
-    expected.Paint([&](HDC dc) {
+    picture.Paint([&](HDC dc) {
         ::SetBkMode(dc, TRANSPARENT);
         for (const ExpectedCell &cell : cells) {
             BrushHandle fill(::CreateSolidBrush(cell.background));
@@ -145,6 +144,12 @@ std::vector<std::string> CompareCells(const Picture &actual, Picture &expected,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     });
+}
+
+std::vector<std::string> CompareCells(const Picture &actual, Picture &expected,
+                                      const std::vector<ExpectedCell> &cells)
+{
+    DrawCells(expected, cells);
     std::vector<std::string> problems;
     for (const ExpectedCell &cell : cells) {
         long differing = 0;

@@ -52,6 +52,10 @@ struct ExpectedCell
     COLORREF background;
 };
 
+// Draws each cell into `picture`: its box filled with its background, its
+// text on it.
+void DrawCells(Picture &picture, const std::vector<ExpectedCell> &cells);
+
 // Draws each cell into `expected` and compares the cells' boxes, less their
 // top and bottom line (where a focus rectangle may run), with `actual`. One
 // line for each cell that differs; empty if all match.

@@ -105,18 +105,17 @@ std::wstring PhonebookWindow::SampleText(PVirtualNode, TColumnIndex column)
     }
 }
 
-std::vector<std::string>
-PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
-                                   const std::string &keepAs)
+PhonebookWindow::Expectation
+PhonebookWindow::ExpectedCells(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text)
 {
     driver->Pump();
     const std::optional<std::uint64_t> top = driver->TopRow();
-    const Picture actual = Picture::OfWindow(driver->Window());
     const auto &peer = dynamic_cast<const platform::win32::Win32ControlPeer &>(*tree->Peer());
-    const COLORREF background = BrushColor(peer.Background());
     const bool active = ::GetFocus() == driver->Window();
     const RECT rows = driver->RowsArea();
     const int h = driver->RowHeight();
+    Expectation expected;
+    expected.background = BrushColor(peer.Background());
 
     // While the range counts pixels, the bar's position is how far the rows
     // are scrolled.
@@ -125,7 +124,6 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
     bar.fMask = SIF_ALL;
     ::GetScrollInfo(driver->Window(), SB_VERT, &bar);
     const long long offset = bar.nPos;
-    std::vector<ExpectedCell> cells;
     PVirtualNode node = top ? tree->GetNodeAtRow(*top) : nullptr;
     long long y = top ? rows.top + static_cast<long long>(*top) * h - offset : rows.top;
     for (; node && y + h <= rows.bottom; node = tree->GetNextVisible(node), y += h) {
@@ -145,17 +143,29 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
             cell.color =
                 highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : peer.TextColor();
             cell.background =
-                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : background;
-            cells.push_back(cell);
+                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : expected.background;
+            expected.cells.push_back(cell);
         }
     }
-    Picture expected = actual;
-    std::vector<std::string> problems = CompareCells(actual, expected, cells);
     if (!node) {
+        expected.blank = rows;
+        expected.blank->top = static_cast<LONG>(std::max<long long>(rows.top, y));
+    }
+    return expected;
+}
+
+std::vector<std::string>
+PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text,
+                                   const std::string &keepAs)
+{
+    const Expectation expectation = ExpectedCells(text);
+    const Picture actual = Picture::OfWindow(driver->Window());
+    Picture expected = actual;
+    std::vector<std::string> problems = CompareCells(actual, expected, expectation.cells);
+    if (expectation.blank) {
         // Nothing below the last row: no stray text, no lines.
-        RECT below = rows;
-        below.top = static_cast<LONG>(std::max<long long>(rows.top, y));
-        for (const std::string &problem : CompareFill(actual, below, background, "below the last row"))
+        for (const std::string &problem :
+             CompareFill(actual, *expectation.blank, expectation.background, "below the last row"))
             problems.push_back(problem);
     }
     if (!problems.empty() || !keepAs.empty()) {

@@ -27,8 +27,20 @@ public:
     // Resizes the window until the list's rows area is `width` × `height`.
     void FitRowsArea(int width, int height);
     TreeWindowDriver &Driver() { return *driver; }
+    // The phone book's sample entry in every cell.
+    static std::wstring SampleText(PVirtualNode, TColumnIndex column);
     TVirtualStringTree &Tree() { return *tree; }
 
+    // What the rows area should show: each fully visible cell, and where
+    // nothing is below the last row, that area blank in `background`.
+    struct Expectation
+    {
+        std::vector<ExpectedCell> cells;
+        std::optional<RECT> blank;
+        COLORREF background = 0;
+    };
+    // Cells in the list's client coordinates; see DrawnCellProblems.
+    Expectation ExpectedCells(const std::function<std::wstring(PVirtualNode, TColumnIndex)> &text);
     // What each fully visible cell should show: `text(node, column)` in the
     // list's font, indented by its level in the main column, highlighted when
     // selected; compared pixel for pixel with the window. One line per cell
@@ -45,9 +57,6 @@ protected:
     void Press(int times = 1);
     // Rows that fit the view whole.
     int RowsPerPage() const;
-
-    // The phone book's sample entry in every cell.
-    static std::wstring SampleText(PVirtualNode, TColumnIndex column);
 
     std::unique_ptr<TApplication> application;
     TVirtualStringTree *tree = nullptr;
