@@ -114,6 +114,9 @@ make_prefix() {
     wineserver -w
     # One server for all the runs that follow, ended by the cleanup.
     wineserver -p
+    # Wine's services start with the first program and keep the output it was given open: started here with
+    # none, they can hold no test's output open past its end.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 install_deps

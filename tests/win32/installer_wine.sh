@@ -5,7 +5,7 @@
 # that entry (QuietUninstallString) takes everything away again, leaving the prefix as it was.
 # Usage: installer_wine.sh <phonebook-…-setup.exe> <version>
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them; works in a copy of that prefix, on an X
-#   server of its own, so that it can run beside the other tests.
+#   server of its own (tests/win32/prefix_copy.sh), so that it can run beside the other tests.
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -18,16 +18,9 @@ version=$2
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $setup ]] || fail "no such installer: $setup"
 
-cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX=$work/prefix
-cleanup_installer() {
-    stop_process "$app_pid"
-    wineserver -k 2>/dev/null || true
-    xsession_stop
-    rm -rf "$work"
-}
-cleanup_on_exit cleanup_installer
-xsession_start
+# shellcheck source=tests/win32/prefix_copy.sh
+source "$(dirname "${BASH_SOURCE[0]}")/prefix_copy.sh"
+use_prefix_copy 96 ""
 
 drive=$WINEPREFIX/drive_c
 install_dir=$drive/Program\ Files/Phonebook

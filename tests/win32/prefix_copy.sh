@@ -23,6 +23,8 @@ use_prefix_copy() {
     export WINEPREFIX=$work/prefix
     cleanup_on_exit _prefix_copy_cleanup
     xsession_start -- -screen 0 3840x2160x24
+    # The copy's services start with its first program and keep that one's output open: given none.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
     {
         printf 'Windows Registry Editor Version 5.00\r\n\r\n'
         printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
