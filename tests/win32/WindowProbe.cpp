@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <uiautomationcore.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -391,6 +392,46 @@ void MoveToDpi(const Windows &w, UINT from, UINT to)
         ::CloseHandle(target);
 }
 
+// What a UI Automation client sees through the system's bridge from MSAA:
+// the list as a tree, its rows as tree items.
+void CheckBridge(IAccessible *list)
+{
+    // The identifiers of UI Automation's client header, which MinGW lacks.
+    constexpr PROPERTYID controlTypeProperty = 30003;
+    constexpr long treeControlType = 50023;
+    constexpr long treeItemControlType = 50024;
+    using FromAccessible = HRESULT(WINAPI *)(IAccessible *, long, DWORD, IRawElementProviderSimple **);
+    HMODULE core = ::LoadLibraryW(L"uiautomationcore.dll");
+    auto fromAccessible = core ? reinterpret_cast<FromAccessible>(reinterpret_cast<void *>(
+                                     ::GetProcAddress(core, "UiaProviderFromIAccessible")))
+                               : nullptr;
+    Check(fromAccessible != nullptr, "the system bridges MSAA to UI Automation");
+    const struct
+    {
+        long child;
+        long type;
+        const char *what;
+    } cases[] = {{CHILDID_SELF, treeControlType, "the list is a tree"},
+                 {2, treeItemControlType, "row 2 is a tree item"}};
+    for (const auto &k : cases) {
+        IRawElementProviderSimple *provider = nullptr;
+        if (!fromAccessible || FAILED(fromAccessible(list, k.child, 0, &provider)) || !provider) {
+            Check(false, std::string("UI Automation: ") + k.what + " (no provider)");
+            continue;
+        }
+        VARIANT type;
+        ::VariantInit(&type);
+        provider->GetPropertyValue(controlTypeProperty, &type);
+        Check(type.vt == VT_I4 && type.lVal == k.type, std::string("UI Automation: ") + k.what + " (" +
+                                                           std::to_string(type.vt == VT_I4 ? type.lVal : -1) +
+                                                           ")");
+        ::VariantClear(&type);
+        provider->Release();
+    }
+    if (core)
+        ::FreeLibrary(core);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -463,6 +504,7 @@ int wmain(int argc, wchar_t **argv)
     Pump(300);
     Check(Raised(EVENT_OBJECT_REORDER, w.tree, CHILDID_SELF), "EVENT_OBJECT_REORDER for the appended rows");
     CheckRows(list.p, w, dpi);
+    CheckBridge(list.p);
     CheckNavigation(list.p);
     CheckSelection(list.p, w);
 
