@@ -208,6 +208,37 @@ std::vector<long> HeaderWidths(HWND header)
     return widths;
 }
 
+// Asks the header to give item `item` the width `width`, as a drag would,
+// through memory of the program's own.
+void RequestWidth(HWND header, int item, int width)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(header, &process);
+    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    void *remote =
+        target ? ::VirtualAllocEx(target, nullptr, sizeof(HDITEMW), MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    HDITEMW request{};
+    request.mask = HDI_WIDTH;
+    request.cxy = width;
+    if (remote && ::WriteProcessMemory(target, remote, &request, sizeof request, nullptr))
+        ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote));
+    if (remote)
+        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    if (target)
+        ::CloseHandle(target);
+}
+
+// A column can be made no narrower than 10 and no wider than 10000 at 96 dpi.
+void CheckColumnBounds(HWND header, UINT dpi)
+{
+    RequestWidth(header, 2, 1);
+    CheckScaled("column 2 asked for 1 px", HeaderWidths(header).at(2), 10, dpi);
+    RequestWidth(header, 2, 100000);
+    CheckScaled("column 2 asked for 100000 px", HeaderWidths(header).at(2), 10000, dpi);
+    RequestWidth(header, 2, ::MulDiv(70, static_cast<int>(dpi), 96));
+    CheckScaled("column 2 given back its width", HeaderWidths(header).at(2), 70, dpi);
+}
+
 HWND ChildOfClass(HWND parent, const wchar_t *className, HWND after = nullptr)
 {
     return ::FindWindowExW(parent, after, className, nullptr);
@@ -266,6 +297,8 @@ void CheckLayout(const Windows &w, UINT dpi, bool clientAsLaidOut = true)
     const int layout[] = {200, 200, 70};
     for (std::size_t i = 0; i < widths.size() && i < 3; ++i)
         CheckScaled(("column " + std::to_string(i) + " width").c_str(), widths[i], layout[i], dpi);
+    if (widths.size() == 3)
+        CheckColumnBounds(w.header, dpi);
 }
 
 // The three rows, of which `selected` (if not 0) is the selected one.
