@@ -12,7 +12,6 @@
 
 namespace platform::win32 {
 
-using platform::view::CellTextMargin;
 using platform::view::ColumnLayout;
 using platform::view::ColumnSpan;
 using platform::view::LineSegment;
@@ -32,6 +31,7 @@ constexpr UINT ReportErrorMessage = WM_APP + 1;
 // The core changed what the native bars and the header show.
 constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
+constexpr int textMargin = platform::view::CellTextMargin;
 
 // Dotted like the system's own tree lines: every other pixel, in step with
 // the grid so that lines of neighbouring rows join up.
@@ -370,7 +370,7 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
         if (highlight)
             ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         const std::wstring text = CellText(node, span.column, ttNormal);
-        RECT textRect{cell.left + CellTextMargin, cell.top, cell.right - CellTextMargin, cell.bottom};
+        RECT textRect{cell.left + textMargin, cell.top, cell.right - textMargin, cell.bottom};
         ::SetTextColor(dc, highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT)
                                      : peer_.TextColor());
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
@@ -379,7 +379,7 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             const std::wstring extra = CellText(node, span.column, ttStatic);
-            RECT staticRect{textRect.left + extent.cx + 2 * CellTextMargin, y, textRect.right, y + h};
+            RECT staticRect{textRect.left + extent.cx + 2 * textMargin, y, textRect.right, y + h};
             ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
             ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
