@@ -4,6 +4,7 @@
 #include "forms/CustomForm.h"
 #include "text/WideString.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
@@ -40,6 +41,15 @@ private:
 
 namespace {
 
+// A plain top-level widget reads as a filler to a screen reader, which then
+// takes whatever frame it finds further in for the window and, that one
+// never being active, ignores the controls: the form is the window.
+QAccessibleInterface *FormWindowAccessible(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<FormWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 // Tells the form the size of its visible client area whenever the window or
 // its scroll bars change it.
 class ClientSizeWatcher final : public QObject
@@ -67,6 +77,7 @@ QtFormPeer::QtFormPeer(TCustomForm &form)
     : QtControlPeer(new FormWindow(form)), window_(static_cast<FormWindow *>(Widget())),
       scrollArea_(new QScrollArea(window_)), content_(new QWidget)
 {
+    QAccessible::installFactory(&FormWindowAccessible);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(table->columnCount(), 3);
-        QCOMPARE(list->childCount(), 3 + 3 * 3);
+        QCOMPARE(list->childCount(), 3 + 3 * 3 + 1); // headers, cells, the notice of new rows
         for (int column = 0; column < 3; ++column) {
             QCOMPARE(table->columnDescription(column), captions[column]);
             QAccessibleInterface *header = list->child(column);
@@ -195,7 +195,12 @@ private slots:
         }
         QVERIFY(!table->cellAt(3, 0));
         QVERIFY(!table->cellAt(0, 3));
-        QVERIFY(!list->child(3 + 3 * 3));
+        QAccessibleInterface *notice = list->child(3 + 3 * 3);
+        QVERIFY(notice);
+        QCOMPARE(notice->role(), QAccessible::Notification);
+        QCOMPARE(list->indexOfChild(notice), 3 + 3 * 3);
+        QVERIFY(!list->child(3 + 3 * 3 + 1));
+        QCOMPARE(list->text(QAccessible::Name), QString("이름, 전화번호, 성별"));
     }
 
     void aCellsNameIsAskedOfTheTreeEachTimeItIsRead()
@@ -366,7 +371,7 @@ private slots:
         QVERIFY(!QAccessible::accessibleInterface(id));
         QCOMPARE(Table()->rowCount(), 0);
         QVERIFY(!Cell(0, 0));
-        QCOMPARE(List()->childCount(), 3); // the header cells
+        QCOMPARE(List()->childCount(), 3 + 1); // the header cells and the notice
         Press(1);
         QCOMPARE(Cell(0, 0)->text(QAccessible::Name), fields[0]);
     }
@@ -378,7 +383,7 @@ private slots:
         QAccessibleInterface *list = List();
         QCOMPARE(Table()->rowCount(), 100000);
         const int rowsInSight = (view->viewport()->height() + 17) / 18;
-        QCOMPARE(list->childCount(), 3 + 3 * rowsInSight);
+        QCOMPARE(list->childCount(), 3 + 3 * rowsInSight + 1);
 
         QAccessibleInterface *last = Cell(99999, 1);
         QVERIFY(last);
@@ -388,12 +393,12 @@ private slots:
         QVERIFY(!Cell(0, 1)->state().offscreen);
 
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        QAccessibleInterface *bottom = list->child(list->childCount() - 1);
+        QAccessibleInterface *bottom = list->child(list->childCount() - 2);
         QVERIFY(bottom);
         QCOMPARE(bottom->tableCellInterface()->rowIndex(), 99999);
         QCOMPARE(bottom->tableCellInterface()->columnIndex(), 2);
         QVERIFY(!last->state().offscreen);
-        QCOMPARE(list->indexOfChild(last), list->childCount() - 2);
+        QCOMPARE(list->indexOfChild(last), list->childCount() - 3);
 
         // A client walking the whole list does not keep every cell alive.
         const QAccessible::Id seen = QAccessible::uniqueId(last);
