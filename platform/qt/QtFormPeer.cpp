@@ -2,17 +2,24 @@
 
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "qt/QtScreenFit.h"
 #include "text/WideString.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+#include <functional>
 
 namespace platform::qt {
 
@@ -71,6 +78,33 @@ private:
     TCustomForm &form_;
 };
 
+// Runs a function once, when the window is first exposed: by then the window
+// manager has framed it and the frame's size is known.
+class FirstExposeWatcher final : public QObject
+{
+public:
+    FirstExposeWatcher(QWindow &window, std::function<void()> exposed)
+        : QObject(&window), window_(window), exposed_(std::move(exposed))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && window_.isExposed()) {
+            window_.removeEventFilter(this);
+            exposed_();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWindow &window_;
+    std::function<void()> exposed_;
+};
+
 } // namespace
 
 QtFormPeer::QtFormPeer(TCustomForm &form)
@@ -110,6 +144,32 @@ void QtFormPeer::SetBounds(const TRect &bounds)
     }
     if (window_->size() != QSize(bounds.Width, bounds.Height))
         window_->resize(bounds.Width, bounds.Height);
+    if (window_->isVisible())
+        FitOnScreen();
+}
+
+void QtFormPeer::FitOnScreen()
+{
+    const QPoint requested(requestedPosition_.X, requestedPosition_.Y);
+    QScreen *screen = QGuiApplication::screenAt(requested);
+    if (!screen)
+        screen = window_->screen();
+    if (!screen)
+        return;
+    // Before the window manager has framed the window its frame is the client area.
+    const QRect client = window_->geometry();
+    const QRect frame = window_->frameGeometry();
+    // At a fractional scale a logical pixel rounds to one device pixel or two,
+    // either way: one of slack keeps the frame's last device pixels on screen.
+    const qreal ratio = window_->devicePixelRatioF();
+    const int slack = ratio == std::floor(ratio) ? 0 : 1;
+    const QRect area = screen->availableGeometry().adjusted(0, 0, -slack, -slack);
+    const QRect fitted = FitFrameInto(QRect(requested, frame.size()), area);
+    const QSize border = frame.size() - client.size();
+    if (fitted.size() != frame.size())
+        window_->resize(fitted.size() - border);
+    if (fitted.topLeft() != frame.topLeft())
+        window_->move(fitted.topLeft());
 }
 
 void QtFormPeer::SetVisible(bool visible)
@@ -151,6 +211,12 @@ void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 
 void QtFormPeer::Show()
 {
+    if (!window_->isVisible()) {
+        FitOnScreen();
+        window_->createWinId();
+        if (QWindow *handle = window_->windowHandle())
+            new FirstExposeWatcher(*handle, [this] { FitOnScreen(); });
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -39,6 +39,9 @@ public:
     QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
 
 private:
+    // Keeps all of the frame on the screen it asked for (see QtScreenFit.h).
+    void FitOnScreen();
+
     FormWindow *window_;
     QScrollArea *scrollArea_;
     QWidget *content_;
