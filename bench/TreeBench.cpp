@@ -19,6 +19,7 @@
 #include "StartUpTiming.h"
 #include "forms/Application.h"
 #include "phonebook/phonebook.h"
+#include "qt/QtBackend.h"
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>
@@ -246,7 +247,7 @@ Contender MakeContender(TreeKind kind, const ViewLook &look)
 
 SweepResult Sweep(const Options &options)
 {
-    TApplication application; // outlives every form below
+    TApplication application(std::make_unique<platform::qt::QtBackend>()); // outlives every form below
     std::vector<Contender> all;
     ViewLook look;
     for (TreeKind kind : AllTrees) {
@@ -336,7 +337,7 @@ SweepResult Sweep(const Options &options)
 // tree leaves in the allocator does not count for another.
 int MemoryChild(TreeKind kind, std::uint64_t rows)
 {
-    TApplication application;
+    TApplication application(std::make_unique<platform::qt::QtBackend>());
     const auto tree = MakeTree(kind, ViewLook{});
     tree->View().viewport()->repaint();
     Drain();

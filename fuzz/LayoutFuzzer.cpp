@@ -1,15 +1,14 @@
-// Arbitrary bytes through the layout reader and the loader, with no window
-// system. Each input either builds a form or is refused with an EReadError
-// that names the layout and the line; a built form is then used a little, as
-// the program would, through whatever handlers the input bound.
-#include "forms/Button.h"
-#include "forms/Form.h"
-#include "forms/FormClass.h"
-#include "forms/Panel.h"
+// Arbitrary bytes through the layout reader and the loader into the program's
+// own window, with no window system. Each input is the layout of TForm1 as
+// start-up builds it; it either builds the form or is refused with an
+// EReadError that names the layout and the line. A built form is then used a
+// little, as the program would, through whatever handlers the input bound.
+#include "forms/Application.h"
+#include "phonebook/phonebook.h"
+#include "resources/Resources.h"
 #include "text/AnsiCodePage.h"
-#include "text/AnsiString.h"
+#include "text/IconvTextConversion.h"
 #include "text/WideString.h"
-#include "tree/Tree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,85 +20,9 @@
 
 namespace {
 
-struct TFuzzEntry
-{
-    AnsiString Name;
-    AnsiString Phone;
-    AnsiString Gender;
-};
-
-// The phone book's form in shape and class name, so that the program's own
-// layout is a valid input; its handlers stay safe under any binding a layout
-// can make (a tree without a record size, a button without the tree).
-class TFuzzForm : public TForm
-{
-public:
-    TVirtualStringTree *VirtualStringTree1 = nullptr;
-    TPanel *Panel1 = nullptr;
-    TButton *Button1 = nullptr;
-
-    TFuzzForm(TComponent *Owner, std::string_view layout) : TForm(Owner)
-    {
-        LoadLayout(Class(), layout, "FUZZ");
-    }
-
-    void VirtualStringTree1GetNodeDataSize(TBaseVirtualTree *, int &NodeDataSize)
-    {
-        NodeDataSize = sizeof(TFuzzEntry);
-    }
-
-    void VirtualStringTree1GetText(TBaseVirtualTree *Sender, PVirtualNode Node, TColumnIndex Column,
-                                   TVSTTextType, WideString &CellText)
-    {
-        const TFuzzEntry *Entry = Sender->GetNodeData<TFuzzEntry>(Node);
-        if (!Entry)
-            return;
-        switch (Column) {
-        case 0:
-            CellText = Entry->Name;
-            break;
-        case 1:
-            CellText = Entry->Phone;
-            break;
-        case 2:
-            CellText = Entry->Gender;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void Button1Click(TObject *)
-    {
-        if (!VirtualStringTree1)
-            return;
-        PVirtualNode Node = VirtualStringTree1->AddChild(nullptr);
-        TFuzzEntry *Entry = Node ? VirtualStringTree1->GetNodeData<TFuzzEntry>(Node) : nullptr;
-        if (!Entry)
-            return;
-        Entry->Name = sample_.Name;
-        Entry->Phone = sample_.Phone;
-        Entry->Gender = sample_.Gender;
-    }
-
-    static const TFormClass &Class()
-    {
-        static const TFormClass formClass =
-            TFormClass("TForm1")
-                .Field("VirtualStringTree1", &TFuzzForm::VirtualStringTree1)
-                .Field("Panel1", &TFuzzForm::Panel1)
-                .Field("Button1", &TFuzzForm::Button1)
-                .Method("VirtualStringTree1GetNodeDataSize", &TFuzzForm::VirtualStringTree1GetNodeDataSize)
-                .Method("VirtualStringTree1GetText", &TFuzzForm::VirtualStringTree1GetText)
-                .Method("Button1Click", &TFuzzForm::Button1Click);
-        return formClass;
-    }
-
-private:
-    // Through the code page, as the program's own texts are.
-    const TFuzzEntry sample_{AnsiCodePage::Encode(u"퀴마토"), AnsiCodePage::Encode(u"02-1234-5678"),
-                             AnsiCodePage::Encode(u"남자")};
-};
+// The layout the form is built from: the current input, standing in for the
+// program's own resource (this target links none).
+std::string_view currentLayout;
 
 [[noreturn]] void Finding(const char *what, const std::string &message)
 {
@@ -144,7 +67,7 @@ void AskTexts(TVirtualStringTree &tree)
     tree.Sort(nullptr, header.SortColumn, header.SortDirection);
 }
 
-void Exercise(TFuzzForm &form)
+void Exercise(TForm1 &form)
 {
     for (TButton *button : ControlsOf<TButton>(form))
         for (int press = 0; press < 3; ++press)
@@ -156,23 +79,51 @@ void Exercise(TFuzzForm &form)
 
 } // namespace
 
+std::span<const unsigned char> resources::Find(Type type, std::string_view name) noexcept
+{
+    if (type != Type::RCData || name != "TFORM1")
+        return {};
+    return {reinterpret_cast<const unsigned char *>(currentLayout.data()), currentLayout.size()};
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static const platform::text::IconvTextConversion conversion;
+    AnsiCodePage::Use(&conversion);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char *>(data), size);
-    TApplication application;
-    bool built = false;
-    try {
-        TFuzzForm form(&application, text);
-        built = true;
-        Exercise(form);
-    } catch (const Exception &e) {
-        CheckMessage(e.Message());
-        // A refused layout is an EReadError that says where: "FUZZ, line N...".
-        if (!built && (!dynamic_cast<const EReadError *>(&e) || !e.Message().starts_with("FUZZ, line ")))
-            Finding("a refusal that is not a located EReadError", e.Message());
+    // An empty resource is no resource: start-up would report it missing.
+    if (size == 0)
+        return 0;
+    currentLayout = std::string_view(reinterpret_cast<const char *>(data), size);
+    {
+        TApplication application;
+        try {
+            application.CreateForm(Form1);
+        } catch (const Exception &e) {
+            CheckMessage(e.Message());
+            // A refused layout is an EReadError that says where: "TFORM1, line N...".
+            if (!dynamic_cast<const EReadError *>(&e) || !e.Message().starts_with("TFORM1, line "))
+                Finding("a refusal that is not a located EReadError", e.Message());
+            if (Form1)
+                Finding("a refused form left in Form1", e.Message());
+            // The half-built form is gone with everything it owned.
+            if (application.ComponentCount() != 0)
+                Finding("components left behind", std::to_string(application.ComponentCount()));
+        }
+        if (Form1) {
+            try {
+                Exercise(*Form1);
+            } catch (const Exception &e) {
+                // What a handler raises, the platform reports to the user.
+                CheckMessage(e.Message());
+            }
+        }
     }
-    // The half-built form is gone with everything it owned.
-    if (application.ComponentCount() != 0)
-        Finding("components left behind", std::to_string(application.ComponentCount()));
+    Form1 = nullptr;
+    currentLayout = {};
     return 0;
 }

@@ -2,18 +2,21 @@
 
 #include "forms/FormClass.h"
 
-// The narrow string literals of this file are compiled into code page 949,
-// the encoding every AnsiString of the program is in.
-
 TForm1 *Form1 = nullptr;
 
 namespace {
 
 // The entry every press adds, built once: each row shares its strings rather
-// than copying them, so a row costs its node and three handles.
+// than copying them, so a row costs its node and three handles. The Korean
+// texts are written as their code page 949 bytes, which is what an AnsiString
+// of the program holds whatever compiler or code page setting is in use.
 const TPhonebookEntry &SampleEntry()
 {
-    static const TPhonebookEntry entry{"퀴마토", "02-1234-5678", "남자"};
+    static const TPhonebookEntry entry{
+        "\xC4\xFB\xB8\xB6\xC5\xE4", // 퀴마토
+        "02-1234-5678",
+        "\xB3\xB2\xC0\xDA", // 남자
+    };
     return entry;
 }
 

@@ -1,18 +1,31 @@
 #include "forms/Application.h"
 
 #include "forms/CustomForm.h"
+#include "forms/backend/Backend.h"
 #include "forms/backend/FormPeer.h"
-#include "forms/backend/PeerFactory.h"
+#include "text/AnsiCodePage.h"
 
 #include <cstdio>
 
 TApplication *Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr)
+TApplication::TApplication() : TApplication(nullptr)
+{
+}
+
+TApplication::TApplication(std::unique_ptr<platform::backend::Backend> backend)
+    : TComponent(nullptr), backend_(std::move(backend))
 {
     if (!::Application)
         ::Application = this;
-    peer_ = platform::backend::CreateApplicationPeer(*this);
+    if (backend_)
+        peer_ = backend_->CreateApplicationPeer(*this);
+    // Texts are the process's: only the global application object's backend
+    // converts them.
+    if (backend_ && ::Application == this) {
+        previousConversion_ = AnsiCodePage::Use(&backend_->Text());
+        convertsText_ = true;
+    }
     title_ = peer_ ? peer_->ProgramName() : std::string("Error");
 }
 
@@ -21,6 +34,8 @@ TApplication::~TApplication()
     // Forms go first, while `Application` still answers their destructors.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
+    if (convertsText_)
+        AnsiCodePage::Use(previousConversion_);
     if (::Application == this)
         ::Application = nullptr;
 }

@@ -11,6 +11,10 @@
 class TCustomForm;
 namespace platform::backend {
 class ApplicationPeer;
+class Backend;
+} // namespace platform::backend
+namespace platform::text {
+class TextConversion;
 }
 
 // The program's application object: it owns the forms, runs the message loop
@@ -18,8 +22,12 @@ class ApplicationPeer;
 class TApplication : public TComponent
 {
 public:
-    // The first application object becomes the global `Application`.
+    // The first application object becomes the global `Application`. The
+    // backend, handed in by the program's entry, makes the native side of
+    // every control and converts text while this object lives; without one
+    // controls have no native side and errors go to the standard error.
     TApplication();
+    explicit TApplication(std::unique_ptr<platform::backend::Backend> backend);
     ~TApplication() override;
 
     void Initialize();
@@ -41,6 +49,7 @@ public:
     // Never throws.
     void HandleException() noexcept;
 
+    platform::backend::Backend *Backend() const noexcept { return backend_.get(); }
     TCustomForm *MainForm() const noexcept { return mainForm_; }
     const std::string &Title() const noexcept { return title_; }
 
@@ -50,6 +59,10 @@ public:
 private:
     void FormCreated(TCustomForm *form);
 
+    // First: the peers it made go before it.
+    std::unique_ptr<platform::backend::Backend> backend_;
+    const platform::text::TextConversion *previousConversion_ = nullptr;
+    bool convertsText_ = false;
     std::unique_ptr<platform::backend::ApplicationPeer> peer_;
     TCustomForm *mainForm_ = nullptr;
     std::string title_;
@@ -58,6 +71,12 @@ private:
 
 // The application object, while one exists.
 extern TApplication *Application;
+
+// The backend of the application object; null without either.
+inline platform::backend::Backend *CurrentBackend() noexcept
+{
+    return Application ? Application->Backend() : nullptr;
+}
 
 // Runs `handler` as the handling of one message: whatever escapes it is
 // reported by the application object, and processing goes on.

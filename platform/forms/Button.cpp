@@ -1,14 +1,16 @@
 #include "forms/Button.h"
 
+#include "forms/Application.h"
 #include "forms/LayoutLoader.h"
 #include "forms/PropertyReader.h"
+#include "forms/backend/Backend.h"
 #include "forms/backend/ControlPeer.h"
-#include "forms/backend/PeerFactory.h"
 
 TButton::TButton(TComponent *Owner) : TWinControl(Owner)
 {
     SetBounds({0, 0, 75, 25});
-    SetPeer(platform::backend::CreateButtonPeer(*this));
+    if (auto *backend = CurrentBackend())
+        SetPeer(backend->CreateButtonPeer(*this));
 }
 
 void TButton::Click()

@@ -4,8 +4,8 @@
 #include "forms/FormClass.h"
 #include "forms/LayoutLoader.h"
 #include "forms/PropertyReader.h"
+#include "forms/backend/Backend.h"
 #include "forms/backend/FormPeer.h"
-#include "forms/backend/PeerFactory.h"
 #include "resources/Resources.h"
 
 #include <algorithm>
@@ -16,7 +16,8 @@ TCustomForm::TCustomForm(TComponent *Owner) : TWinControl(Owner)
 {
     SetVisible(false);
     SetBounds({0, 0, 320, 240});
-    SetPeer(platform::backend::CreateFormPeer(*this));
+    if (auto *backend = CurrentBackend())
+        SetPeer(backend->CreateFormPeer(*this));
     if (auto *peer = FormPeer()) {
         const auto icon = resources::Find(resources::Type::Icon, "MAINICON");
         if (!icon.empty())

@@ -1,5 +1,6 @@
 #include "forms/FormClass.h"
 
+#include "forms/CustomForm.h"
 #include "forms/Exception.h"
 
 const TFormClass::ControlClass *TFormClass::FindClass(std::string_view name) const noexcept
@@ -23,6 +24,14 @@ bool TFormClass::AssignField(TCustomForm &form, const std::string &name, TContro
         return true;
     }
     return false;
+}
+
+const std::string *TFormClass::UnboundField(const TCustomForm &form) const
+{
+    for (const auto &f : fields_)
+        if (!form.FindComponent(f.name))
+            return &f.name;
+    return nullptr;
 }
 
 std::any TFormClass::BindMethod(TCustomForm &form, const std::string &name) const

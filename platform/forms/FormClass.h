@@ -69,6 +69,8 @@ public:
     // Throws EReadError if the field is of another class.
     bool AssignField(TCustomForm &form, const std::string &name, TControl *control,
                      std::string_view className) const;
+    // The first field that no control of `form` is stored in; null if none.
+    const std::string *UnboundField(const TCustomForm &form) const;
     // The handler `name` bound to `form` as a std::function, or an empty any.
     std::any BindMethod(TCustomForm &form, const std::string &name) const;
 

@@ -54,6 +54,10 @@ void LayoutLoader::Load(const layout::Value &root)
     if (cls->value.string != class_.ClassName())
         Fail(cls->line, "the layout is for " + cls->value.string + ", not for " + class_.ClassName());
     ReadObject(form_, root, true);
+    // The form's code relies on its fields as it relies on its class: a
+    // layout that leaves one empty is refused, not left to a null to trip on.
+    if (const std::string *field = class_.UnboundField(form_))
+        Fail(root.line, "the layout has no control for the field " + *field + " of " + class_.ClassName());
 }
 
 std::any LayoutLoader::BindMethod(const PropertyReader &property, const std::string &name)

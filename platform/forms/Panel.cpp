@@ -1,8 +1,9 @@
 #include "forms/Panel.h"
 
+#include "forms/Application.h"
 #include "forms/PropertyReader.h"
+#include "forms/backend/Backend.h"
 #include "forms/backend/FormPeer.h"
-#include "forms/backend/PeerFactory.h"
 
 #include <algorithm>
 
@@ -10,7 +11,8 @@ TPanel::TPanel(TComponent *Owner) : TWinControl(Owner)
 {
     SetBounds({0, 0, 185, 41});
     SetTabStop(false);
-    auto peer = platform::backend::CreatePanelPeer(*this);
+    auto *backend = CurrentBackend();
+    auto peer = backend ? backend->CreatePanelPeer(*this) : nullptr;
     if (peer) {
         peer->SetBevel(platform::backend::BevelCut::Raised, bevelWidth_);
         peer->SetFocusable(false);

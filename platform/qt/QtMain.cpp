@@ -1,7 +1,8 @@
-// The process entry of the Qt build: brings up Qt and the application object,
-// then hands over to the program.
+// The process entry of the Qt build: brings up Qt and the application object
+// with the Qt backend, then hands over to the program.
 #include "forms/Application.h"
 #include "forms/EntryPoint.h"
+#include "qt/QtBackend.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -9,6 +10,7 @@
 #include <cerrno> // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -49,7 +51,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(previous);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TApplication application;
+    TApplication application(std::make_unique<platform::qt::QtBackend>());
     const platform::EntryArguments arguments{argc, argv};
     return GuiMain(arguments);
 }

@@ -24,8 +24,8 @@ public:
     std::u16string &str() noexcept { return text_; }
     const std::u16string &str() const noexcept { return text_; }
 
-    // UTF-8 form, for messages and diagnostics. Both conversions are the
-    // platform backend's.
+    // UTF-8 form, for messages, layouts and diagnostics. Malformed input
+    // (a lone surrogate, a broken sequence) reads as U+FFFD.
     std::string ToUtf8() const;
     static WideString FromUtf8(std::string_view utf8);
 

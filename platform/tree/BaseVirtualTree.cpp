@@ -415,13 +415,16 @@ void TBaseVirtualTree::SetFocusedNode(PVirtualNode Node)
 {
     if (Node == &root_)
         Node = nullptr;
+    if (Node == focused_)
+        return;
+    const PVirtualNode before = focused_;
     if (focused_)
         focused_->States &= static_cast<std::uint16_t>(~vsSelected);
     focused_ = Node;
     if (focused_)
         focused_->States |= vsSelected;
     if (TreePeer())
-        TreePeer()->Invalidate();
+        TreePeer()->FocusChanged(before, focused_);
 }
 
 void TBaseVirtualTree::InitNode(PVirtualNode Node)

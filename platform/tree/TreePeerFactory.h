@@ -8,7 +8,13 @@ namespace platform::backend {
 
 class TreePeer;
 
-// Defined by each backend; null when no window system is running.
-std::unique_ptr<TreePeer> CreateStringTreePeer(TVirtualStringTree &tree);
+// Makes the native side of the tree controls; a backend's, reached through
+// Backend::TreePeers.
+class TreePeerFactory
+{
+public:
+    virtual ~TreePeerFactory() = default;
+    virtual std::unique_ptr<TreePeer> CreateStringTreePeer(TVirtualStringTree &tree) = 0;
+};
 
 } // namespace platform::backend

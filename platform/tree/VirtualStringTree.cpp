@@ -1,13 +1,16 @@
 #include "tree/VirtualStringTree.h"
 
+#include "forms/Application.h"
 #include "forms/LayoutLoader.h"
 #include "forms/PropertyReader.h"
+#include "forms/backend/Backend.h"
 #include "tree/TreePeer.h"
 #include "tree/TreePeerFactory.h"
 
 TVirtualStringTree::TVirtualStringTree(TComponent *Owner) : TBaseVirtualTree(Owner)
 {
-    SetPeer(platform::backend::CreateStringTreePeer(*this));
+    if (auto *backend = CurrentBackend())
+        SetPeer(backend->TreePeers().CreateStringTreePeer(*this));
 }
 
 WideString TVirtualStringTree::GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType)

@@ -1,11 +1,14 @@
 // The process entry of the Windows build: brings up the common controls, the
-// window classes and the application object, then hands over to the program.
+// window classes and the application object with the Win32 backend, then
+// hands over to the program.
 #include "forms/Application.h"
 #include "forms/EntryPoint.h"
 #include "win32/Win32Api.h"
+#include "win32/Win32Backend.h"
 #include "win32/Win32Window.h"
 
 #include <exception>
+#include <memory>
 
 namespace platform {
 struct EntryArguments
@@ -27,7 +30,7 @@ extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         ::MessageBoxA(nullptr, error.what(), "phonebook", MB_OK | MB_ICONERROR);
         return 1;
     }
-    TApplication application;
+    TApplication application(std::make_unique<platform::win32::Win32Backend>());
     const platform::EntryArguments arguments{instance, show};
     return GuiMain(arguments);
 }

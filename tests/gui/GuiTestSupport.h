@@ -1,7 +1,9 @@
 #pragma once
 
 // Helpers for driving the real window in-process.
+#include "forms/Application.h"
 #include "forms/Control.h"
+#include "qt/QtBackend.h"
 #include "qt/QtControlPeer.h"
 #include "qt/QtFormPeer.h"
 #include "qt/QtTreeView.h"
@@ -11,10 +13,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The application object on the Qt backend, as the program's entry makes it.
+inline std::unique_ptr<TApplication> QtApplication()
+{
+    return std::make_unique<TApplication>(std::make_unique<platform::qt::QtBackend>());
+}
 
 inline QWidget *WidgetOf(const TControl *control)
 {

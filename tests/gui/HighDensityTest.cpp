@@ -28,7 +28,7 @@ class HighDensityTest : public QObject
 private slots:
     void initTestCase()
     {
-        application = std::make_unique<TApplication>();
+        application = testing_support::QtApplication();
         Application->CreateForm(Form1);
         Form1->Show();
         for (int i = 0; i < 3; ++i)

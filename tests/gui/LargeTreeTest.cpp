@@ -43,7 +43,7 @@ class LargeTreeTest : public QObject
 private slots:
     void initTestCase()
     {
-        application = std::make_unique<TApplication>();
+        application = testing_support::QtApplication();
         Application->CreateForm(Form1);
         Form1->Show();
         tree = Form1->VirtualStringTree1;

@@ -78,7 +78,7 @@ class StartUpTest : public QObject
 
     template <class Form> int RunStartUp(Form *&reference, std::vector<std::string> &boxTexts)
     {
-        TApplication application;
+        TApplication application(std::make_unique<platform::qt::QtBackend>());
         ErrorBoxWatcher boxes;
         const int code = StartUp(reference);
         boxTexts = boxes.Texts();

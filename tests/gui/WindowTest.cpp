@@ -58,7 +58,7 @@ class WindowTest : public QObject
 private slots:
     void init()
     {
-        application = std::make_unique<TApplication>();
+        application = testing_support::QtApplication();
         Application->CreateForm(Form1);
         Form1->Show();
         window = FormPeerOf(Form1)->Widget();

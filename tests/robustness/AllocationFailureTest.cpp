@@ -81,7 +81,7 @@ private slots:
     void initTestCase()
     {
         allocation_probe::Install(FailNth);
-        application = std::make_unique<TApplication>();
+        application = testing_support::QtApplication();
         Application->CreateForm(Form1);
         Form1->Show();
         button = static_cast<QPushButton *>(WidgetOf(Form1->Button1));

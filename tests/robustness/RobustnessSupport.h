@@ -18,7 +18,7 @@ namespace robustness {
 class PhonebookWindow
 {
 public:
-    PhonebookWindow() : application_(std::make_unique<TApplication>())
+    PhonebookWindow() : application_(testing_support::QtApplication())
     {
         Application->CreateForm(Form1);
         Form1->Show();

@@ -158,10 +158,13 @@ TEST_F(LayoutLoader, StripsBeyondTheRangeOfAnIntStillStack)
     constexpr int kSize = INT_MAX / 4; // the largest Width or Height a layout may give
     constexpr int kStrips = 5;
     const std::string size = std::to_string(kSize);
-    std::string layout = R"({ "object": "TestForm", "class": "TTestForm", "children": [)";
+    // The form's fields, unaligned, then the strips.
+    std::string layout = R"({ "object": "TestForm", "class": "TTestForm", "children": [
+        { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+        { "object": "Tree", "class": "TVirtualStringTree" })";
     for (int i = 0; i < kStrips; ++i) {
         const std::string n = std::to_string(i);
-        layout += (i ? ",\n" : "\n");
+        layout += ",\n";
         layout +=
             R"({ "object": "Top)" + n + R"(", "class": "TPanel", "Align": "alTop", "Height": )" + size + "},";
         layout +=
@@ -293,6 +296,14 @@ const FailureCase failureCases[] = {
   ]
 })",
      7, "a second control named Button"},
+    {"FieldWithoutAControl", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "children": [
+    { "object": "Panel", "class": "TPanel", "children": [
+      { "object": "Button", "class": "TButton" } ] }
+  ]
+})",
+     1, "the layout has no control for the field Tree of TTestForm"},
     {"LayoutOfAnotherClass", R"({
   "object": "Form1",
   "class": "TForm1"

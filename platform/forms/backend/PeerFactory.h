@@ -14,12 +14,15 @@ class ControlPeer;
 class FormPeer;
 class PanelPeer;
 
-// Each backend defines these. They return null when no window system is
-// running (e.g. in tests of the program's logic), and controls then work
-// without a native side.
-std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication &application);
-std::unique_ptr<FormPeer> CreateFormPeer(TCustomForm &form);
-std::unique_ptr<PanelPeer> CreatePanelPeer(TPanel &panel);
-std::unique_ptr<ControlPeer> CreateButtonPeer(TButton &button);
+// Makes the native side of the form framework's controls.
+class PeerFactory
+{
+public:
+    virtual ~PeerFactory() = default;
+    virtual std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication &application) = 0;
+    virtual std::unique_ptr<FormPeer> CreateFormPeer(TCustomForm &form) = 0;
+    virtual std::unique_ptr<PanelPeer> CreatePanelPeer(TPanel &panel) = 0;
+    virtual std::unique_ptr<ControlPeer> CreateButtonPeer(TButton &button) = 0;
+};
 
 } // namespace platform::backend

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/backend/Backend.h"
+#include "qt/QtTextConversion.h"
+#include "tree/TreePeerFactory.h"
+
+namespace platform::qt {
+
+// The Qt Widgets backend. Made by the program's entry (or a test) once the
+// QApplication is up, and handed to the application object.
+class QtBackend final : public platform::backend::Backend, public platform::backend::TreePeerFactory
+{
+public:
+    QtBackend();
+
+    std::unique_ptr<platform::backend::ApplicationPeer>
+    CreateApplicationPeer(TApplication &application) override;
+    std::unique_ptr<platform::backend::FormPeer> CreateFormPeer(TCustomForm &form) override;
+    std::unique_ptr<platform::backend::PanelPeer> CreatePanelPeer(TPanel &panel) override;
+    std::unique_ptr<platform::backend::ControlPeer> CreateButtonPeer(TButton &button) override;
+    std::unique_ptr<platform::backend::TreePeer> CreateStringTreePeer(TVirtualStringTree &tree) override;
+
+    const platform::text::TextConversion &Text() const noexcept override { return m_text; }
+    platform::backend::TreePeerFactory &TreePeers() noexcept override { return *this; }
+
+private:
+    QtTextConversion m_text;
+};
+
+} // namespace platform::qt

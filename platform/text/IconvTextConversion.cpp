@@ -1,0 +1,149 @@
+#include "text/IconvTextConversion.h"
+
+#include "forms/Exception.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <string>
+
+namespace platform::text {
+
+namespace {
+
+// UTF-16 in the machine's own byte order, as char16_t holds it.
+constexpr const char *Utf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// One direction of one page, converting into a growing byte buffer.
+class Descriptor
+{
+public:
+    Descriptor(const char *to, const char *from) : cd_(::iconv_open(to, from)) {}
+    ~Descriptor()
+    {
+        if (valid())
+            ::iconv_close(cd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    bool valid() const noexcept { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts `input` onto the end of `out`. `substitute` is called at each
+    // stop (undefined input, or input cut off at its end) with what is left
+    // and returns how many input bytes it stood in for.
+    template <class Substitute> void convert(std::string_view input, std::string &out, Substitute substitute)
+    {
+        // Back to the initial shift state: no text carries into the next.
+        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        // iconv's interface predates const; it does not write through the input.
+        char *in = const_cast<char *>(input.data());
+        std::size_t inLeft = input.size();
+        std::size_t used = out.size();
+        out.resize(used + input.size() * 2 + 8);
+        // The last round (no input left) writes what ends a shift state.
+        for (bool flushed = false; !flushed;) {
+            flushed = inLeft == 0;
+            char *to = out.data() + used;
+            std::size_t outLeft = out.size() - used;
+            const bool done =
+                ::iconv(cd_, flushed ? nullptr : &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+            const int error = errno;
+            used = out.size() - outLeft;
+            if (done)
+                continue;
+            if (error == E2BIG) {
+                flushed = false;
+                out.resize(out.size() * 2);
+                continue;
+            }
+            if (flushed)
+                break;
+            const std::size_t skipped = std::min(inLeft, substitute(std::string_view(in, inLeft), out, used));
+            in += skipped;
+            inLeft -= skipped;
+            ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            if (out.size() - used < 16)
+                out.resize(out.size() * 2);
+        }
+        out.resize(used);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Writes `bytes` at out[used], growing `out` if needed.
+void Put(std::string &out, std::size_t &used, const void *bytes, std::size_t size)
+{
+    if (out.size() - used < size)
+        out.resize(used + size);
+    std::memcpy(out.data() + used, bytes, size);
+    used += size;
+}
+
+class IconvConverter final : public CodePageConverter
+{
+public:
+    explicit IconvConverter(const std::string &name)
+        : decoder_(Utf16, name.c_str()), encoder_(name.c_str(), Utf16)
+    {
+    }
+
+    bool valid() const noexcept { return decoder_.valid() && encoder_.valid(); }
+
+    void Decode(std::string_view bytes, std::u16string &out) override
+    {
+        buffer_.clear();
+        decoder_.convert(bytes, buffer_, [](std::string_view, std::string &to, std::size_t &used) {
+            // Bytes the page does not define, or a sequence cut off at the
+            // end: one replacement character for the first byte, then on.
+            const char16_t replacement = u'\uFFFD';
+            Put(to, used, &replacement, sizeof replacement);
+            return std::size_t{1};
+        });
+        const std::size_t start = out.size();
+        out.resize(start + buffer_.size() / sizeof(char16_t));
+        std::memcpy(out.data() + start, buffer_.data(), buffer_.size());
+    }
+
+    std::string Encode(std::u16string_view text) override
+    {
+        std::string bytes;
+        const std::string_view units(reinterpret_cast<const char *>(text.data()),
+                                     text.size() * sizeof(char16_t));
+        encoder_.convert(units, bytes, [](std::string_view left, std::string &to, std::size_t &used) {
+            // A character the page cannot hold; a surrogate pair is one.
+            Put(to, used, "?", 1);
+            char16_t unit = 0;
+            std::memcpy(&unit, left.data(), std::min(left.size(), sizeof unit));
+            const bool pair = unit >= 0xD800 && unit < 0xDC00 && left.size() >= 2 * sizeof unit;
+            return (pair ? 2 : 1) * sizeof unit;
+        });
+        return bytes;
+    }
+
+private:
+    Descriptor decoder_;
+    Descriptor encoder_;
+    std::string buffer_; // kept between calls: cells are decoded without allocating
+};
+
+std::string IconvName(unsigned codePage)
+{
+    return codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
+}
+
+} // namespace
+
+std::unique_ptr<CodePageConverter> IconvTextConversion::Open(unsigned codePage) const
+{
+    auto converter = std::make_unique<IconvConverter>(IconvName(codePage));
+    if (!converter->valid())
+        throw Exception("Code page " + std::to_string(codePage) + " is not available");
+    return converter;
+}
+
+} // namespace platform::text

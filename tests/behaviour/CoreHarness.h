@@ -1,0 +1,166 @@
+#pragma once
+
+// A tree with a view core and no window: a host that records what the core
+// asks of a window, and a tree peer that forwards the tree's notifications
+// as a backend's would.
+#include "tree/Tree.h"
+#include "tree/TreePeer.h"
+#include "tree/view/TreeViewCore.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace behaviour {
+
+using namespace platform::view;
+
+class RecordingHost final : public ViewHost
+{
+public:
+    void Invalidate(const ViewRect &rect) override { dirty.push_back(rect); }
+    void Scrolled(int dx, int dy) override
+    {
+        // As a window does: the pixels move, the strip that came into sight
+        // is drawn, and pending areas move with the pixels.
+        for (ViewRect &r : dirty) {
+            r.left += dx;
+            r.top += dy;
+        }
+        if (dy > 0)
+            dirty.push_back({0, 0, width, dy});
+        else if (dy < 0)
+            dirty.push_back({0, height + dy, width, -dy});
+        if (dx > 0)
+            dirty.push_back({0, 0, dx, height});
+        else if (dx < 0)
+            dirty.push_back({width + dx, 0, -dx, height});
+        ++scrolls;
+    }
+    void ScrollBarsChanged() override { ++scrollBarUpdates; }
+    void PanningChanged(bool active) override { panning = active; }
+    void TakeFocus() override { ++focusTaken; }
+
+    std::vector<ViewRect> dirty;
+    int width = 0;
+    int height = 0;
+    int scrolls = 0;
+    int scrollBarUpdates = 0;
+    int focusTaken = 0;
+    bool panning = false;
+};
+
+// Forwards what the tree tells its view to the core.
+class CorePeer final : public platform::backend::TreePeer
+{
+public:
+    explicit CorePeer(TreeViewCore *&core) : core_(core) {}
+
+    void SetParent(ControlPeer *) override {}
+    void SetBounds(const TRect &) override {}
+    void SetVisible(bool) override {}
+    void SetCaption(const WideString &) override {}
+    void SetFont(const TFont &) override {}
+    void SetColor(TColor) override {}
+    void SetFocusable(bool) override {}
+    void SetFocus() override {}
+    bool Focused() const override { return true; }
+
+    void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override
+    {
+        parent_ = parent;
+        first_ = first;
+        count_ = count;
+    }
+    void EndInsertNodes() override
+    {
+        if (core_)
+            core_->NodesInserted(parent_, first_, count_);
+    }
+    void BeginReorder(PVirtualNode) override {}
+    void EndReorder() override { Structure(); }
+    void ExpansionChanged(PVirtualNode node) override
+    {
+        if (core_)
+            core_->ExpansionChanged(node);
+    }
+    void BeginClear() override {}
+    void EndClear() override { Structure(); }
+    void HeaderChanged() override { Structure(); }
+    void OptionsChanged() override { Structure(); }
+    void FocusChanged(PVirtualNode from, PVirtualNode to) override
+    {
+        if (core_)
+            core_->FocusChanged(from, to);
+    }
+    void Invalidate() override
+    {
+        if (core_)
+            core_->StructureChanged();
+    }
+
+private:
+    void Structure()
+    {
+        if (core_)
+            core_->StructureChanged();
+    }
+
+    TreeViewCore *&core_;
+    PVirtualNode parent_ = nullptr;
+    unsigned first_ = 0;
+    unsigned count_ = 0;
+};
+
+class CoreTree final : public TVirtualStringTree
+{
+public:
+    explicit CoreTree(TreeViewCore *&core) : TVirtualStringTree(nullptr)
+    {
+        SetPeer(std::make_unique<CorePeer>(core));
+    }
+};
+
+// A tree of `columns` columns (200, 200, 70 wide, as the phone book's) whose
+// cells read "<row path> c<column>", and its core on a rows area of the given size.
+struct CoreHarness
+{
+    explicit CoreHarness(int width = 480, int height = 180, int columns = 3) : tree(corePointer)
+    {
+        tree.OnGetNodeDataSize = [](TBaseVirtualTree *, int &size) { size = sizeof(int); };
+        const int widths[] = {200, 200, 70};
+        for (int c = 0; c < columns; ++c)
+            tree.Header().AddColumn().Width = widths[c % 3];
+        host.width = width;
+        host.height = height;
+        core = std::make_unique<TreeViewCore>(tree, host);
+        corePointer = core.get();
+        core->SetViewportSize(width, height);
+        host.dirty.clear();
+    }
+    ~CoreHarness() { corePointer = nullptr; }
+
+    // The rows the pending areas cover, cleared.
+    std::set<std::uint64_t> TakeDirtyRows()
+    {
+        std::set<std::uint64_t> rows;
+        for (const ViewRect &r : host.dirty) {
+            const int top = std::max(0, r.top);
+            const int bottom = std::min(host.height, r.Bottom());
+            if (r.Empty() || top >= bottom)
+                continue;
+            const RowsToPaint span = core->RowsIn({0, top, host.width, bottom - top});
+            for (std::uint64_t i = 0; i < span.count; ++i)
+                rows.insert(span.firstRow + i);
+        }
+        host.dirty.clear();
+        return rows;
+    }
+
+    TreeViewCore *corePointer = nullptr;
+    CoreTree tree;
+    RecordingHost host;
+    std::unique_ptr<TreeViewCore> core;
+};
+
+} // namespace behaviour

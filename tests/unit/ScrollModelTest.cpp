@@ -1,0 +1,87 @@
+// One scroll axis: any content length through an int-valued native bar.
+#include "tree/view/ScrollModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace platform::view;
+
+namespace {
+
+ScrollModel Rows(std::int64_t rows, int viewport = 565 - 17, int rowHeight = 18)
+{
+    ScrollModel model;
+    model.SetLineLength(rowHeight);
+    model.SetViewportLength(viewport);
+    model.SetContentLength(rows * rowHeight);
+    return model;
+}
+
+} // namespace
+
+TEST(ScrollModel, ShortContentCountsPixels)
+{
+    ScrollModel model = Rows(1'000'000);
+    EXPECT_TRUE(model.Exact());
+    EXPECT_TRUE(Rows(119'304'647).Exact()) << "INT_MAX / 18 rows still count pixels";
+    EXPECT_EQ(model.NativeMaximum() + model.NativePage(), 18'000'000);
+    EXPECT_EQ(model.NativeLine(), 18);
+    EXPECT_EQ(model.Apply(ScrollAction::Thumb, 12345), 12345);
+    EXPECT_EQ(model.Offset(), 12345);
+    EXPECT_EQ(model.NativeValue(), 12345);
+    EXPECT_EQ(model.Apply(ScrollAction::LineForward), 18);
+    EXPECT_EQ(model.Apply(ScrollAction::PageBack), -model.ViewportLength());
+}
+
+// Beyond INT_MAX / 18 rows a native bar cannot count pixels: the thumb's
+// ends must still be the list's ends, at every size, and thumb positions in
+// between must move the view forward, never back.
+TEST(ScrollModel, TheThumbAtItsEndShowsTheLastRowAtAnyCount)
+{
+    for (const std::int64_t rows : {std::int64_t{119'304'648}, std::int64_t{150'000'000},
+                                    std::int64_t{4'000'000'000}, std::int64_t{1} << 50}) {
+        ScrollModel model = Rows(rows);
+        SCOPED_TRACE(rows);
+        EXPECT_FALSE(model.Exact());
+        const int maximum = model.NativeMaximum();
+        ASSERT_GT(maximum, 0);
+        ASSERT_LE(static_cast<std::int64_t>(maximum) + model.NativePage() - 1, INT32_MAX) << "Win32's nMax";
+
+        model.Apply(ScrollAction::Thumb, maximum);
+        EXPECT_EQ(model.NativeValue(), maximum);
+        // The last row's bottom is the viewport's bottom.
+        const std::int64_t lastRowTop = (rows - 1) * 18 - model.Offset();
+        EXPECT_EQ(lastRowTop + 18, model.ViewportLength());
+
+        model.Apply(ScrollAction::Thumb, 0);
+        EXPECT_EQ(model.Offset(), 0);
+
+        std::int64_t previous = -1;
+        for (int native = 0; native <= maximum; native += maximum / 997 + 1) {
+            model.Apply(ScrollAction::Thumb, native);
+            EXPECT_GE(model.Offset(), previous);
+            EXPECT_EQ(model.NativeValue(), native) << "the thumb stays where it is dragged";
+            previous = model.Offset();
+        }
+        model.Apply(ScrollAction::ToEnd);
+        EXPECT_EQ(model.NativeValue(), maximum);
+        // Arrow clicks still move a row at a time, in pixels.
+        model.Apply(ScrollAction::ToStart);
+        EXPECT_EQ(model.Apply(ScrollAction::LineForward), 18);
+        EXPECT_GE(model.NativeLine(), 1);
+    }
+}
+
+TEST(ScrollModel, ShrinkingContentOrGrowingViewportPullsTheOffsetBack)
+{
+    ScrollModel model = Rows(100, 180);
+    model.Apply(ScrollAction::ToEnd);
+    EXPECT_EQ(model.Offset(), 100 * 18 - 180);
+    model.SetContentLength(20 * 18);
+    EXPECT_EQ(model.Offset(), 20 * 18 - 180);
+    model.SetViewportLength(1000);
+    EXPECT_EQ(model.Offset(), 0);
+    EXPECT_EQ(model.NativeMaximum(), 0);
+    EXPECT_EQ(model.ScrollBy(INT64_MAX), 0);
+}

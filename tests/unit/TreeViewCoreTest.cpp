@@ -1,0 +1,182 @@
+// The view core's own rules that the behaviour table does not walk through:
+// hit-testing, tree lines, what an insert repaints, panning speed.
+#include "behaviour/CoreHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace behaviour;
+
+namespace {
+
+class ViewCore : public ::testing::Test
+{
+protected:
+    // Rows: 0 a, 1 b (expanded: 2 b0 (expanded: 3 b00), 4 b1), 5 c.
+    void SetUp() override
+    {
+        a = h.tree.AddChild(nullptr);
+        b = h.tree.AddChild(nullptr);
+        b0 = h.tree.AddChild(b);
+        b00 = h.tree.AddChild(b0);
+        b1 = h.tree.AddChild(b);
+        c = h.tree.AddChild(nullptr);
+        h.tree.SetExpanded(b, true);
+        h.tree.SetExpanded(b0, true);
+        h.host.dirty.clear();
+    }
+
+    CoreHarness h;
+    PVirtualNode a = nullptr, b = nullptr, b0 = nullptr, b00 = nullptr, b1 = nullptr, c = nullptr;
+};
+
+TEST_F(ViewCore, HitTestingNamesTheRowColumnAndPart)
+{
+    struct Case
+    {
+        ViewPoint point;
+        PVirtualNode node;
+        TColumnIndex column;
+        HitPart part;
+    };
+    const Case cases[] = {
+        {{5, 18 * 1 + 9}, b, 0, HitPart::Button},    // level 0: the first step
+        {{20, 18 * 1 + 9}, b, 0, HitPart::Cell},     // text starts at 18
+        {{5, 18 * 2 + 9}, b0, 0, HitPart::Indent},   // left of b0's step
+        {{25, 18 * 2 + 9}, b0, 0, HitPart::Button},  // b0's step: 18..35
+        {{40, 18 * 3 + 9}, b00, 0, HitPart::Indent}, // no children: no button
+        {{5, 18 * 0 + 9}, a, 0, HitPart::Indent},    // a has no children
+        {{250, 18 * 5 + 1}, c, 1, HitPart::Cell},
+        {{469, 18 * 5 + 17}, c, 2, HitPart::Cell},
+        {{470, 18 * 5 + 9}, c, NoColumn, HitPart::Nowhere}, // right of the last column
+    };
+    for (const Case &k : cases) {
+        const HitInfo hit = h.core->HitTestAt(k.point);
+        SCOPED_TRACE(testing::Message() << k.point.x << "," << k.point.y);
+        EXPECT_EQ(hit.node, k.node);
+        EXPECT_EQ(hit.column, k.column);
+        EXPECT_EQ(hit.part, k.part);
+    }
+    EXPECT_EQ(h.core->HitTestAt({5, 18 * 6}).node, nullptr) << "below the last row";
+    // Columns follow their on-screen order, and horizontal scrolling.
+    h.tree.Header().ColumnMoved({2, 0, 1});
+    EXPECT_EQ(h.core->HitTestAt({10, 9}).column, 2);
+    EXPECT_EQ(h.core->HitTestAt({75, 9}).part, HitPart::Indent);
+    EXPECT_EQ(h.core->HitTestAt({75, 18 + 9}).part, HitPart::Button);
+}
+
+TEST_F(ViewCore, TreeLinesJoinSiblingsAndCarryAncestorsOn)
+{
+    // b00 at level 2: its own joint at 2*18+9, b's line (b1 follows b0)
+    // carried through at 18+9, nothing for b (c follows b) at 9... b has a
+    // younger sibling, so its line runs on too.
+    const RowDecoration d = h.core->Decorate(b00);
+    EXPECT_EQ(d.textLeft, 54);
+    const std::vector<LineSegment> expected = {
+        {45, 0, 45, 9},  // joint: no younger sibling, so it stops at the middle
+        {45, 9, 53, 9},  // to the text
+        {27, 0, 27, 17}, // b0 has a younger sibling (b1)
+        {9, 0, 9, 17},   // b has a younger sibling (c)
+    };
+    EXPECT_EQ(d.lines, expected);
+    EXPECT_FALSE(d.button);
+
+    const RowDecoration first = h.core->Decorate(a);
+    EXPECT_EQ(first.lines.front(), (LineSegment{9, 9, 9, 17})) << "the first row's line starts at its middle";
+
+    const RowDecoration expanded = h.core->Decorate(b0);
+    ASSERT_TRUE(expanded.button);
+    EXPECT_EQ(expanded.button->box, (ViewRect{23, 5, 9, 9}));
+    EXPECT_FALSE(expanded.button->stem) << "an expanded node shows a minus";
+    h.tree.SetExpanded(b0, false);
+    EXPECT_TRUE(h.core->Decorate(b0).button->stem) << "a collapsed one a plus";
+}
+
+TEST_F(ViewCore, AnInsertRepaintsFromTheRowWhoseLookChanges)
+{
+    h.tree.AddChild(nullptr); // after c: c's line now continues
+    EXPECT_EQ(h.TakeDirtyRows(), (std::set<std::uint64_t>{5, 6}));
+    h.tree.AddChild(b00); // b00 gains a button, nothing above changes
+    EXPECT_EQ(h.TakeDirtyRows(), (std::set<std::uint64_t>{3, 4, 5, 6}));
+    h.tree.SetExpanded(b, false);
+    h.host.dirty.clear();
+    h.tree.AddChild(b0); // under a hidden node: nothing to draw
+    EXPECT_TRUE(h.TakeDirtyRows().empty());
+    // Below the view: nothing either.
+    for (int i = 0; i < 20; ++i)
+        h.tree.AddChild(nullptr);
+    h.host.dirty.clear();
+    h.tree.AddChild(nullptr);
+    EXPECT_TRUE(h.TakeDirtyRows().empty());
+}
+
+TEST_F(ViewCore, PanningScrollsByTheDistanceFromTheAnchor)
+{
+    for (int i = 0; i < 100; ++i)
+        h.tree.AddChild(nullptr);
+    ASSERT_TRUE(h.core->MouseDown(MouseButton::Middle, {100, 90}));
+    EXPECT_TRUE(h.host.panning);
+    EXPECT_EQ(h.tree.FocusedNode(), nullptr) << "a middle click does not select";
+    h.core->MouseMove({100, 90 + PanningMode::DeadZone});
+    h.core->PanTick(1000);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 0) << "inside the dead zone";
+    h.core->MouseMove({100, 90 + PanningMode::DeadZone + 10});
+    h.core->PanTick(500);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 10 * PanningMode::SpeedPerPixel / 2);
+    h.core->MouseMove({100, 90 + PanningMode::DeadZone + 20});
+    h.core->PanTick(500);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 30 * PanningMode::SpeedPerPixel / 2)
+        << "twice as far, twice as fast";
+    h.core->MouseMove({100, 90 - PanningMode::DeadZone - 10});
+    h.core->PanTick(250);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(),
+              30 * PanningMode::SpeedPerPixel / 2 - 10 * PanningMode::SpeedPerPixel / 4)
+        << "above the anchor it scrolls back";
+    // The release after a drag ends it.
+    h.core->MouseUp(MouseButton::Middle, {100, 70});
+    EXPECT_FALSE(h.host.panning);
+
+    // A click starts it, the release keeps it, Escape ends it.
+    h.core->MouseDown(MouseButton::Middle, {100, 90});
+    h.core->MouseUp(MouseButton::Middle, {100, 90});
+    EXPECT_TRUE(h.core->Panning());
+    EXPECT_TRUE(h.core->KeyDown(ViewKey::Escape));
+    EXPECT_FALSE(h.core->Panning());
+    EXPECT_FALSE(h.host.panning);
+
+    // Without the option, nothing.
+    h.tree.TreeOptions().MiscOptions.Exclude(toWheelPanning);
+    h.core->MouseDown(MouseButton::Middle, {100, 90});
+    EXPECT_FALSE(h.core->Panning());
+}
+
+TEST_F(ViewCore, ClicksSelectAsTheOptionsSay)
+{
+    h.core->MouseDown(MouseButton::Right, {100, 9});
+    EXPECT_EQ(h.tree.FocusedNode(), nullptr);
+    h.tree.TreeOptions().SelectionOptions.Include(toRightClickSelect);
+    h.core->MouseDown(MouseButton::Right, {100, 9});
+    EXPECT_EQ(h.tree.FocusedNode(), a);
+    EXPECT_TRUE(h.tree.Selected(a));
+    h.tree.TreeOptions().SelectionOptions.Include(toMiddleClickSelect);
+    h.tree.TreeOptions().MiscOptions.Exclude(toWheelPanning);
+    h.core->MouseDown(MouseButton::Middle, {100, 18 + 9});
+    EXPECT_EQ(h.tree.FocusedNode(), b);
+    EXPECT_EQ(h.host.focusTaken, 3);
+}
+
+TEST_F(ViewCore, CollapsingPullsTheViewBackWhenItEndsAboveTheBottom)
+{
+    for (int i = 0; i < 30; ++i)
+        h.tree.AddChild(b1);
+    h.tree.SetExpanded(b1, true);
+    h.tree.SetFocusedNode(h.tree.GetChild(b1, 29));
+    h.core->EnsureVisible(h.tree.FocusedNode());
+    ASSERT_GT(h.core->TopRow(), 0u);
+    h.host.dirty.clear();
+    h.tree.SetExpanded(b, false);
+    EXPECT_EQ(h.core->TopRow(), 0u);
+    EXPECT_EQ(h.tree.FocusedNode(), b) << "the focus leaves the hidden rows for their ancestor";
+    EXPECT_EQ(h.TakeDirtyRows().size(), 3u) << "all rows in sight: a, b, c";
+}
+
+} // namespace
