@@ -78,11 +78,27 @@ bool QtHeaderView::Dragging() const
     return image && image->isVisible();
 }
 
+bool QtHeaderView::OnResizeGrip(int x) const
+{
+    // Where Qt's header takes a press for a resize: near an edge between sections.
+    const int visual = visualIndexAt(x);
+    if (visual < 0)
+        return false;
+    const int logical = logicalIndex(visual);
+    const int left = sectionViewportPosition(logical);
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int edge = x < left + grip                          ? (visual > 0 ? logicalIndex(visual - 1) : -1)
+                     : x > left + sectionSize(logical) - grip ? logical
+                                                              : -1;
+    return edge >= 0 && sectionResizeMode(edge) == Interactive;
+}
+
 void QtHeaderView::mousePressEvent(QMouseEvent *event)
 {
     cancelled_ = false;
     pressedAt_ = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && sectionsMovable() && !watchingKeys_) {
+    moving_ = event->button() == Qt::LeftButton && sectionsMovable() && !OnResizeGrip(pressedAt_.x());
+    if (moving_ && !watchingKeys_) {
         // Keys go to the focused widget, never to the header.
         qApp->installEventFilter(this);
         watchingKeys_ = true;
@@ -95,25 +111,28 @@ void QtHeaderView::mouseMoveEvent(QMouseEvent *event)
     if (cancelled_)
         return;
     const qreal x = event->position().x();
-    const qreal last = length() - offset() - 1;
+    // Qt ignores positions left of the header while a button is down, and
+    // right of the last section while a section is dragged: there the pointer
+    // counts as over the nearest end (a resized column then reaches its
+    // bound), and the picture of a dragged section moves on to where the
+    // pointer really is.
+    const qreal last = moving_ ? std::max<qreal>(0, length() - offset() - 1) : x;
     if (event->buttons() == Qt::NoButton || (x >= 0 && x <= last)) {
         QHeaderView::mouseMoveEvent(event);
         return;
     }
-    // Qt ignores a dragged section's positions outside its sections: past
-    // either end the pointer is over the nearest end, and the picture of the
-    // section is moved on to where the pointer really is.
     const qreal inside = std::clamp<qreal>(x, 0, std::max<qreal>(0, last));
     QMouseEvent clamped = MovedTo(*event, inside);
     QHeaderView::mouseMoveEvent(&clamped);
     event->setAccepted(clamped.isAccepted());
-    if (QLabel *image = Dragging() ? DragImage() : nullptr)
+    if (QLabel *image = moving_ && Dragging() ? DragImage() : nullptr)
         image->move(image->x() + static_cast<int>(x - inside), image->y());
 }
 
 void QtHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
     StopWatchingKeys();
+    moving_ = false;
     if (cancelled_) {
         cancelled_ = false;
         return;

@@ -10,7 +10,8 @@ namespace platform::qt {
 // The list's column header, made to behave like a native one where Qt's does
 // not: it is drawn across the whole width, the band right of the last column
 // as an empty section; a dragged column follows the pointer anywhere, and
-// lands at the nearest end once the pointer is past either end; Escape
+// lands at the nearest end once the pointer is past either end; an edge
+// dragged past the left end takes its column to its least width; Escape
 // cancels a drag; a label gets the section's whole height, where some styles
 // would clip its top and bottom rows.
 class QtHeaderView final : public QHeaderView
@@ -32,11 +33,14 @@ protected:
 private:
     // Qt's picture of the dragged section, shown once a drag has begun.
     QLabel *DragImage() const;
+    bool OnResizeGrip(int x) const;
     bool Dragging() const;
     void CancelDrag();
     void StopWatchingKeys();
 
     QPoint pressedAt_;
+    // The press picked up a column rather than an edge to resize.
+    bool moving_ = false;
     bool watchingKeys_ = false;
     // After Escape the drag is over though the button is still down.
     bool cancelled_ = false;

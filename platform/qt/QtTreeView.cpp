@@ -4,6 +4,7 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
+#include "qt/QtListColors.h"
 #include "tree/VirtualStringTree.h"
 
 #include <QAccessible>
@@ -327,6 +328,8 @@ void QtTreeView::expansionChanged(PVirtualNode node)
 void QtTreeView::focusChanged(PVirtualNode from, PVirtualNode to)
 {
     m_core.FocusChanged(from, to);
+    if (!m_tree.IsVisible(from))
+        viewport()->update(); // the focus frame around the list goes
     announceFocus();
 }
 
@@ -367,6 +370,26 @@ void QtTreeView::paintEvent(QPaintEvent *event)
              ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
             paintRow(painter, node, y, columns, exposed);
     }
+    // A focused list without a focused row shows the focus where the first
+    // row is or would be, which is where the keys take it first.
+    const ColumnSpan *main = columns.MainSpan();
+    if (main && hasFocus() && !m_tree.IsVisible(m_tree.FocusedNode()))
+        paintFocusFrame(painter,
+                        rowRect(0).intersected(QRect(main->left - m_core.HorizontalOffset(), rowRect(0).top(),
+                                                     main->width, rowHeight())),
+                        palette().color(QPalette::Base));
+}
+
+void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &background)
+{
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect;
+    focus.backgroundColor = background;
+    // Some styles draw it only once the keyboard has moved the focus; the
+    // list shows it from the start, as native ones do.
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const ColumnLayout &columns,
@@ -379,6 +402,7 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
     const int h = rowHeight();
     const QPalette &pal = palette();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
+    const QtListColors colors = ListColorsOf(pal, active);
     const QFontMetrics metrics(font());
 
     for (const ColumnSpan &span : columns.Spans()) {
@@ -396,10 +420,10 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), h);
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
-            painter.fillRect(cell, pal.color(group, QPalette::Highlight));
+            painter.fillRect(cell, colors.selection);
         const QString text = cellText(node, span.column, ttNormal);
         const QRect textRect = cell.adjusted(textMargin, 0, -textMargin, 0);
-        painter.setPen(pal.color(group, highlight ? QPalette::HighlightedText : QPalette::Text));
+        painter.setPen(highlight ? colors.selectedText : pal.color(group, QPalette::Text));
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (options.PaintOptions.Contains(toShowStaticText)) {
@@ -410,11 +434,7 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         }
         if (isMain && active && node == m_tree.FocusedNode() &&
             !options.PaintOptions.Contains(toHideFocusRect)) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = cell;
-            focus.backgroundColor = pal.color(group, highlight ? QPalette::Highlight : QPalette::Base);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            paintFocusFrame(painter, cell, highlight ? colors.selection : pal.color(QPalette::Base));
         }
         painter.restore();
     }
@@ -424,7 +444,8 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
 {
     const RowDecoration decoration = m_core.Decorate(node);
     const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
-    QPen dotted(palette().color(QPalette::Mid));
+    const QColor lines = ListColorsOf(palette(), hasFocus()).lines;
+    QPen dotted(lines);
     dotted.setStyle(Qt::DotLine);
     painter.setPen(dotted);
     for (const LineSegment &segment : decoration.lines)
@@ -432,7 +453,7 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
     if (const auto &button = decoration.button) {
         const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
         painter.fillRect(box, palette().color(QPalette::Base));
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(lines);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         line(button->bar);
         if (button->stem)
@@ -512,6 +533,8 @@ void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_core.FocusIn();
+    if (!m_tree.IsVisible(m_tree.FocusedNode()))
+        viewport()->update(); // the focus frame around the list
     // Qt announces the widget itself right after this event: the focused
     // cell is announced later, so that it is what a reader hears last.
     if (QAccessible::isActive())
@@ -522,6 +545,8 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_core.FocusOut();
+    if (!m_tree.IsVisible(m_tree.FocusedNode()))
+        viewport()->update(); // the focus frame around the list
 }
 
 void QtTreeView::announceFocus()

@@ -76,6 +76,7 @@ private:
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void showScrollBars();
     void updateHeaderGeometry();
+    void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &background);
     void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
                   const QRect &exposed);
     void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
