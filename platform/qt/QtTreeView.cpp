@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,8 +30,6 @@ namespace platform::qt {
 using namespace platform::view;
 
 namespace {
-
-constexpr int textMargin = 2;
 
 std::optional<MouseButton> ButtonOf(Qt::MouseButton button) noexcept
 {
@@ -328,8 +325,6 @@ void QtTreeView::expansionChanged(PVirtualNode node)
 void QtTreeView::focusChanged(PVirtualNode from, PVirtualNode to)
 {
     m_core.FocusChanged(from, to);
-    if (!m_tree.IsVisible(from))
-        viewport()->update(); // the focus frame around the list goes
     announceFocus();
 }
 
@@ -370,26 +365,35 @@ void QtTreeView::paintEvent(QPaintEvent *event)
              ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
             paintRow(painter, node, y, columns, exposed);
     }
-    // A focused list without a focused row shows the focus where the first
-    // row is or would be, which is where the keys take it first.
-    const ColumnSpan *main = columns.MainSpan();
-    if (main && hasFocus() && !m_tree.IsVisible(m_tree.FocusedNode()))
-        paintFocusFrame(painter,
-                        rowRect(0).intersected(QRect(main->left - m_core.HorizontalOffset(), rowRect(0).top(),
-                                                     main->width, rowHeight())),
-                        palette().color(QPalette::Base));
 }
 
-void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &background)
+bool QtTreeView::event(QEvent *event)
 {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect;
-    focus.backgroundColor = background;
-    // Some styles draw it only once the keyboard has moved the focus; the
-    // list shows it from the start, as native ones do.
-    focus.state |= QStyle::State_KeyboardFocusChange;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    const bool handled = QAbstractScrollArea::event(event);
+    // The inner ring of the list's frame shows that it has the focus, whether
+    // or not a row has it yet (an empty list has none); its outer edge stays
+    // the style's.
+    if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        const int inset = frameWidth() - 1;
+        painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+    }
+    return handled;
+}
+
+void QtTreeView::updateFrame()
+{
+    // The frame alone: the rows inside look the same either way.
+    update(QRegion(rect()).subtracted(viewport()->geometry()));
+}
+
+void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    // Dotted and drawn always, as native lists draw it: some styles draw
+    // theirs only once the keyboard has moved the focus, and tint the row.
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const ColumnLayout &columns,
@@ -422,19 +426,20 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         if (highlight)
             painter.fillRect(cell, colors.selection);
         const QString text = cellText(node, span.column, ttNormal);
-        const QRect textRect = cell.adjusted(textMargin, 0, -textMargin, 0);
+        const QRect textRect = cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
         painter.setPen(highlight ? colors.selectedText : pal.color(group, QPalette::Text));
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (options.PaintOptions.Contains(toShowStaticText)) {
-            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * textMargin;
+            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * CellTextMargin;
             painter.setPen(pal.color(QPalette::Disabled, QPalette::Text));
             painter.drawText(QRect(sx, y, std::max(0, textRect.right() - sx), h),
                              Qt::AlignVCenter | Qt::AlignLeft, cellText(node, span.column, ttStatic));
         }
         if (isMain && active && node == m_tree.FocusedNode() &&
             !options.PaintOptions.Contains(toHideFocusRect)) {
-            paintFocusFrame(painter, cell, highlight ? colors.selection : pal.color(QPalette::Base));
+            paintFocusFrame(painter, cell,
+                            highlight ? colors.selectedText : pal.color(group, QPalette::Text));
         }
         painter.restore();
     }
@@ -533,8 +538,7 @@ void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_core.FocusIn();
-    if (!m_tree.IsVisible(m_tree.FocusedNode()))
-        viewport()->update(); // the focus frame around the list
+    updateFrame();
     // Qt announces the widget itself right after this event: the focused
     // cell is announced later, so that it is what a reader hears last.
     if (QAccessible::isActive())
@@ -545,8 +549,7 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_core.FocusOut();
-    if (!m_tree.IsVisible(m_tree.FocusedNode()))
-        viewport()->update(); // the focus frame around the list
+    updateFrame();
 }
 
 void QtTreeView::announceFocus()

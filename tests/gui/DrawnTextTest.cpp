@@ -3,6 +3,7 @@
 #include "FixtureView.h"
 #include "forms/Application.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -61,8 +62,9 @@ class DrawnTextTest : public QObject
                 if (want != expected.pixel(compared.left(), compared.top()))
                     ++ink;
                 if (shot.pixel(px, py) != want) {
-                    shot.save("drawn_text_actual.png");
-                    expected.save("drawn_text_expected.png");
+                    // Kept for a person to look at.
+                    shot.save(QDir::temp().filePath("drawn_text_actual.png"));
+                    expected.save(QDir::temp().filePath("drawn_text_expected.png"));
                     return QString("row %1, column %2 (\"%3\"): pixel %4,%5 is %6, expected %7")
                         .arg(tree->GetRowOf(node))
                         .arg(span.column)
@@ -84,7 +86,7 @@ class DrawnTextTest : public QObject
     }
 
 private slots:
-    void initTestCase() { application = std::make_unique<TApplication>(); }
+    void initTestCase() { application = QtApplication(); }
     void cleanupTestCase()
     {
         tree.reset();

@@ -111,23 +111,36 @@ private slots:
         QFETCH(int, rows);
         Open(QApplication::style()->standardPalette(), rows);
         QVERIFY(!Form1->VirtualStringTree1->FocusedNode());
-        const QImage focused = Rows();
+        const QImage focused = view->grab().toImage();
         button->setFocus();
         QTRY_VERIFY(!view->hasFocus());
-        const QImage unfocused = Rows();
-        // The first row's place, where the keys take the focus first.
-        const QRect firstRow(0, 0, view->header()->sectionSize(0), 18);
-        QVERIFY(focused.copy(firstRow) != unfocused.copy(firstRow));
-        QCOMPARE(focused.copy(0, 18, focused.width(), focused.height() - 18),
-                 unfocused.copy(0, 18, unfocused.width(), unfocused.height() - 18));
+        QApplication::processEvents();
+        const QImage unfocused = view->grab().toImage();
+        // The list's frame shows it, on every side; inside, nothing changes.
+        const QRect inner = view->viewport()->geometry();
+        for (const QPoint &edge :
+             {QPoint(0, inner.center().y()), QPoint(inner.center().x(), 0),
+              QPoint(view->width() - 1, inner.center().y()), QPoint(inner.center().x(), view->height() - 1)})
+            QVERIFY2(focused.pixelColor(edge) != unfocused.pixelColor(edge),
+                     qPrintable(QString("%1,%2").arg(edge.x()).arg(edge.y())));
+        QCOMPARE(focused.copy(inner), unfocused.copy(inner));
         if (rows > 0) {
-            // Once a row has the focus, only that row shows it.
+            // A focused row shows it too, and only while the list has the focus.
             view->setFocus();
             QTRY_VERIFY(view->hasFocus());
             QTest::keyClick(view, Qt::Key_Down);
-            QTest::keyClick(view, Qt::Key_Down);
-            const QImage moved = Rows();
-            QCOMPARE(moved.copy(firstRow), unfocused.copy(firstRow));
+            const QImage row = Rows();
+            // Dots along the focused cell's top edge, on its selection.
+            const QColor fill = SelectionFill(row, 0);
+            int dots = 0;
+            for (int x = 18 + 2; x < view->header()->sectionSize(0) - 2; ++x)
+                dots += row.pixelColor(x, 0) != fill ? 1 : 0;
+            QVERIFY2(dots > 20, qPrintable(QString::number(dots)));
+            button->setFocus();
+            QTRY_VERIFY(!view->hasFocus());
+            const QImage away = Rows();
+            for (int x = 18 + 2; x < view->header()->sectionSize(0) - 2; ++x)
+                QCOMPARE(away.pixelColor(x, 0), SelectionFill(away, 0));
         }
     }
 

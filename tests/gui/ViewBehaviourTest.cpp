@@ -10,17 +10,49 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <set>
 
 using namespace testing_support;
 
 namespace {
 
+// A real drag of a vertical scroll bar's thumb, far past the bar's end.
+void DragThumbToEnd(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.upsideDown = false;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height()));
+}
+
 class QtDriver final : public QObject, public behaviour::ViewDriver
 {
 public:
+    ~QtDriver() override { Drop(); }
+
+    // The old view goes with its tree, no longer watched.
+    void Drop()
+    {
+        if (view)
+            view->viewport()->removeEventFilter(this);
+        view = nullptr;
+        tree.reset();
+    }
+
     void Reset() override
     {
-        tree.reset(); // the old view goes with its tree
+        Drop();
         tree = std::make_unique<TVirtualStringTree>(nullptr);
         view = ShowFixture(*tree);
         QVERIFY(view);
@@ -87,22 +119,7 @@ public:
             bar->setSliderDown(false);
             return;
         }
-        // A real drag of the thumb, far past the bar's end.
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Vertical;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.pageStep = bar->pageStep();
-        option.singleStep = bar->singleStep();
-        option.upsideDown = false;
-        const QRect thumb =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
-        QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height()));
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height()));
+        DragThumbToEnd(bar);
     }
     void Pan(int ms) override { QTest::qWait(ms); }
     behaviour::Observation Observe() override
@@ -151,7 +168,7 @@ class ViewBehaviourTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { application = std::make_unique<TApplication>(); }
+    void initTestCase() { application = QtApplication(); }
     void cleanupTestCase() { application.reset(); }
 
     void theQtViewFollowsTheTable_data()
@@ -173,6 +190,46 @@ private slots:
         for (const std::string &failure : failures)
             report += QString::fromStdString(failure) + "\n";
         QVERIFY2(failures.empty(), qPrintable(report));
+    }
+
+    // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000
+    // pixels get there with few nodes.
+    void theThumbAtItsEndShowsTheLastRowBeyondIntPixels()
+    {
+        constexpr unsigned rows = 250'000;
+        TVirtualStringTree tree(nullptr);
+        tree.Header().AddColumn().Width = 200;
+        for (unsigned i = 0; i < rows; ++i)
+            tree.AddChild(nullptr);
+        tree.SetDefaultNodeHeight(10'000);
+        platform::qt::QtTreeView *view = ViewOf(&tree);
+        QVERIFY(view);
+        view->resize(300, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        const auto &scroll = view->core().Scroll(platform::view::ScrollAxis::Vertical);
+        QVERIFY(!scroll.Exact());
+        QScrollBar *bar = view->verticalScrollBar();
+        QCOMPARE(bar->maximum(), scroll.NativeMaximum());
+
+        std::set<PVirtualNode> painted;
+        tree.OnGetText = [&](TBaseVirtualTree *, PVirtualNode node, TColumnIndex, TVSTTextType,
+                             WideString &) { painted.insert(node); };
+        DragThumbToEnd(bar);
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        PVirtualNode last = tree.GetChild(nullptr, rows - 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(view->rowRect(rows - 1).bottom(), view->viewport()->height() - 1);
+        QVERIFY(painted.count(last));
+
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum() / 2);
+        bar->setSliderDown(false);
+        const std::uint64_t middle = view->topRow();
+        QVERIFY(middle > rows / 2 - rows / 100 && middle < rows / 2 + rows / 100);
+        bar->setSliderPosition(0);
+        QCOMPARE(view->topRow(), 0u);
     }
 
 private:

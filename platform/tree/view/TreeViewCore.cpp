@@ -33,15 +33,17 @@ int TreeViewCore::RowHeight() const noexcept
 
 void TreeViewCore::SetViewportSize(int width, int height)
 {
+    const bool resized = std::max(0, width) != width_ || std::max(0, height) != height_;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     const std::int64_t top = vertical_.Offset();
     const std::int64_t left = horizontal_.Offset();
     UpdateRanges();
     host_.ScrollBarsChanged();
-    // A resize exposes new rows and columns at the edges only, unless growing
-    // pulled the content back into sight.
-    if (vertical_.Offset() != top || horizontal_.Offset() != left)
+    // Otherwise a resize exposes new rows and columns at the edges only,
+    // unless growing pulled the content back into sight.
+    const bool full = resized && tree_.TreeOptions().MiscOptions.Contains(toFullRepaintOnResize);
+    if (full || vertical_.Offset() != top || horizontal_.Offset() != left)
         InvalidateAll();
 }
 
