@@ -88,7 +88,16 @@ private:
         Event noted;
         noted.type = event->type();
         noted.object = event->object();
-        if (event->type() == QAccessible::Focus) {
+        if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectCreated) {
+            QAccessibleInterface *target = event->accessibleInterface();
+            noted.name = target ? target->text(QAccessible::Name) : QString();
+            if (QAccessibleTableCellInterface *cell = target ? target->tableCellInterface() : nullptr) {
+                noted.row = cell->rowIndex();
+                noted.column = cell->columnIndex();
+            } else if (target && target->role() == QAccessible::Notification) {
+                noted.column = -2; // the list's notice of new rows
+            }
+        } else if (event->type() == QAccessible::Focus) {
             QAccessibleInterface *target = event->accessibleInterface();
             if (QAccessibleTableCellInterface *cell = target ? target->tableCellInterface() : nullptr) {
                 noted.name = target->text(QAccessible::Name);
@@ -327,6 +336,41 @@ private slots:
         QCOMPARE(focus[focus.size() - 2].object, static_cast<QObject *>(view));
         QCOMPARE(focus.back().row, 1);
         QCOMPARE(focus.back().column, 0);
+    }
+
+    void newRowsAreAnnouncedOncePerTurnOfTheLoop()
+    {
+        ScreenReader reader;
+        if (!ScreenReader::CanListen())
+            QSKIP("Qt's private platform headers are needed to switch accessibility on");
+        const int rowsInSight = (view->viewport()->height() + 17) / 18;
+        for (int presses : {1, 3, rowsInSight + 40}) {
+            const int before = Table()->rowCount();
+            Press(presses);
+            // Nothing before the loop turns: a flood of presses is read out once.
+            QVERIFY(reader.Take(QAccessible::ObjectShow).empty());
+            QApplication::processEvents();
+            const auto shown = reader.Take(QAccessible::ObjectShow);
+            QCOMPARE(shown.size(), std::size_t{1});
+            QCOMPARE(shown[0].column, -2);
+            QCOMPARE(shown[0].name, QString("퀴마토, 02-1234-5678, 남자"));
+            Press(presses); // once more, to see what the new cells told
+            QApplication::processEvents();
+            const auto created = reader.Take(QAccessible::ObjectCreated);
+            // The new rows' cells in sight, each once, row by row.
+            const int first = before + presses;
+            const int inSight = std::max(0, std::min(first + presses, rowsInSight) - first);
+            QCOMPARE(created.size(), std::size_t(3 * inSight));
+            for (int i = 0; i < 3 * inSight; ++i) {
+                QCOMPARE(created[std::size_t(i)].row, first + i / 3);
+                QCOMPARE(created[std::size_t(i)].column, i % 3);
+            }
+        }
+        // A cleared list has nothing left to announce.
+        Press(1);
+        Form1->VirtualStringTree1->Clear();
+        QApplication::processEvents();
+        QVERIFY(reader.Take(QAccessible::ObjectShow).empty());
     }
 
     void addedAndClearedRowsReachTheTable()
