@@ -8,6 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 jobs=${PHONEBOOK_JOBS:-$(nproc)}
+# Everything every test needs is installed below, so a test that finds a prerequisite missing fails rather
+# than skips.
+export CI=${CI:-true}
 
 fail() {
     echo "test: $*" >&2
@@ -16,6 +19,15 @@ fail() {
 # shellcheck source=tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
 trap xsession_stop EXIT
+
+# Runs a stage (its name, then the command) and says how long it took.
+timed() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    echo "test: $name took $((SECONDS - start)) s" >&2
+    return $status
+}
 
 # Runs ctest on build dir $1; the remaining arguments are environment assignments for it.
 run_ctest() {
@@ -30,15 +42,15 @@ scripts/install-deps.sh
 xsession_start --keep-runtime-dir
 
 failed=()
-scripts/build.sh build
-run_ctest build || failed+=(build)
+timed build scripts/build.sh build
+timed "tests in build" run_ctest build || failed+=(build)
 
 # The .deb: built, installed with apt, the installed program run once, removed.
-scripts/package-test.sh build || failed+=(package)
+timed package scripts/package-test.sh build || failed+=(package)
 
 # Debug info keeps sanitizer reports readable; benchmarks are pointless under instrumentation.
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE=ON -DPHONEBOOK_BENCH=OFF
-run_ctest build-asan \
+timed build-asan scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE=ON -DPHONEBOOK_BENCH=OFF
+timed "tests in build-asan" run_ctest build-asan \
     ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ||
     failed+=(build-asan)
@@ -47,19 +59,19 @@ run_ctest build-asan \
 # starts no threads; Qt does, and what Qt does between them is suppressed in
 # tests/tsan.supp (Qt itself is not instrumented). The floods are left out:
 # ten thousand presses a case take too long under it.
-scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
+timed build-tsan scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
 echo "test: running the window tests in build-tsan" >&2
-env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
+timed "tests in build-tsan" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
     -R '^(WindowTest|StartUpTest|LargeTreeTest|AccessibilityTest|HighDensityTest_.*|AllocationFailureTest|AbuseTest)$' ||
     failed+=(build-tsan)
 
 # The layout reader and loader against a minute of arbitrary input.
-scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || failed+=(fuzz)
+timed fuzz scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || failed+=(fuzz)
 
 # The Windows build (build-win32/): its unit tests, resources and window under Wine, with its own Xvfb and a
 # fresh Wine prefix.
-scripts/test-win32.sh || failed+=(win32)
+timed win32 scripts/test-win32.sh || failed+=(win32)
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "test: FAILED in ${failed[*]}" >&2

@@ -29,7 +29,13 @@ TControl::TControl(TComponent *Owner) : TComponent(Owner)
 TControl::~TControl()
 {
     if (parent_)
-        parent_->RemoveControl(this);
+        AsParent().ControlRemoved(*this);
+}
+
+TControl &TControl::AsParent() const noexcept
+{
+    // The parent's hooks are this class's, reached through it.
+    return *parent_;
 }
 
 void TControl::SetPeer(std::unique_ptr<platform::backend::ControlPeer> peer)
@@ -47,12 +53,12 @@ void TControl::SetParent(TWinControl *parent)
     if (parent == parent_)
         return;
     if (parent_)
-        parent_->RemoveControl(this);
+        AsParent().ControlRemoved(*this);
     parent_ = parent;
     if (peer_)
         peer_->SetParent(parent_ ? parent_->Peer() : nullptr);
     if (parent_) {
-        parent_->InsertControl(this);
+        AsParent().ControlInserted(*this);
         if (parentFont_)
             ParentFontChanged(parent_->Font());
         parent_->Realign();
@@ -66,8 +72,7 @@ void TControl::SetBounds(const TRect &bounds)
     bounds_ = bounds;
     if (peer_)
         peer_->SetBounds(bounds_);
-    if (auto *self = dynamic_cast<TWinControl *>(this))
-        self->Realign();
+    BoundsChanged();
 }
 
 void TControl::NativeBoundsChanged(const TRect &bounds)
@@ -75,8 +80,7 @@ void TControl::NativeBoundsChanged(const TRect &bounds)
     if (bounds == bounds_)
         return;
     bounds_ = bounds;
-    if (auto *self = dynamic_cast<TWinControl *>(this))
-        self->Realign();
+    BoundsChanged();
 }
 
 void TControl::SetAlign(TAlign align)
@@ -116,6 +120,12 @@ void TControl::SetFont(const TFont &font)
     if (peer_)
         peer_->SetFont(font_);
     FontChanged();
+}
+
+void TControl::PassFontTo(TControl &child) const
+{
+    if (child.parentFont_)
+        child.ParentFontChanged(font_);
 }
 
 void TControl::ParentFontChanged(const TFont &font)

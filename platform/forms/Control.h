@@ -54,10 +54,19 @@ protected:
     // Records bounds that the native side already has (the user resized the
     // window), without sending them back to it.
     void NativeBoundsChanged(const TRect &bounds);
+
+    // What a control that holds others (TWinControl) hooks into. The bounds
+    // or the font of this control changed:
+    virtual void BoundsChanged() {}
     virtual void FontChanged() {}
+    // `control` was made a child of this one, or stopped being one.
+    virtual void ControlInserted(TControl & /*control*/) {}
+    virtual void ControlRemoved(TControl & /*control*/) noexcept {}
+    // Hands this control's font to `child` if the child follows its parent's.
+    void PassFontTo(TControl &child) const;
 
 private:
-    friend class TWinControl;
+    TControl &AsParent() const noexcept;
     void ParentFontChanged(const TFont &font);
 
     TWinControl *parent_ = nullptr;

@@ -20,8 +20,9 @@ TWinControl::~TWinControl()
         controls_.back()->SetParent(nullptr);
 }
 
-void TWinControl::InsertControl(TControl *control)
+void TWinControl::ControlInserted(TControl &child)
 {
+    TControl *control = &child;
     controls_.push_back(control);
     if (auto *win = dynamic_cast<TWinControl *>(control); win && win->tabOrder_ < 0) {
         win->tabOrder_ = static_cast<int>(std::count_if(
@@ -31,9 +32,9 @@ void TWinControl::InsertControl(TControl *control)
     }
 }
 
-void TWinControl::RemoveControl(TControl *control)
+void TWinControl::ControlRemoved(TControl &control) noexcept
 {
-    std::erase(controls_, control);
+    std::erase(controls_, &control);
 }
 
 void TWinControl::SetTabOrder(int order)
@@ -167,8 +168,7 @@ std::vector<TWinControl *> TWinControl::TabOrderList() const
 void TWinControl::FontChanged()
 {
     for (TControl *c : controls_)
-        if (c->ParentFont())
-            c->ParentFontChanged(Font());
+        PassFontTo(*c);
 }
 
 bool TWinControl::ReadProperty(const PropertyReader &p)

@@ -34,15 +34,14 @@ public:
     bool ReadProperty(const PropertyReader &property) override;
 
 protected:
+    void BoundsChanged() override { Realign(); }
     void FontChanged() override;
+    void ControlInserted(TControl &control) override;
+    void ControlRemoved(TControl &control) noexcept override;
     // How much room the non-client-filling children need, for scrolling.
     TPoint AlignedExtent() const;
 
 private:
-    friend class TControl;
-    void InsertControl(TControl *control);
-    void RemoveControl(TControl *control);
-
     std::vector<TControl *> controls_;
     int tabOrder_ = -1;
     bool tabStop_ = true;

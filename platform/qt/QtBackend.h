@@ -20,11 +20,11 @@ public:
     std::unique_ptr<platform::backend::ControlPeer> CreateButtonPeer(TButton &button) override;
     std::unique_ptr<platform::backend::TreePeer> CreateStringTreePeer(TVirtualStringTree &tree) override;
 
-    const platform::text::TextConversion &Text() const noexcept override { return m_text; }
+    const platform::text::TextConversion &Text() const noexcept override { return text_; }
     platform::backend::TreePeerFactory &TreePeers() noexcept override { return *this; }
 
 private:
-    QtTextConversion m_text;
+    QtTextConversion text_;
 };
 
 } // namespace platform::qt

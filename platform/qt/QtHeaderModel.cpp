@@ -7,9 +7,9 @@
 namespace platform::qt {
 
 QtHeaderModel::QtHeaderModel(TVirtualStringTree &tree, QObject *parent)
-    : QAbstractTableModel(parent), tree_(tree)
+    : QAbstractTableModel(parent), m_tree(tree)
 {
-    columns_ = std::max(1, tree_.Header().ColumnCount());
+    m_columns = std::max(1, m_tree.Header().ColumnCount());
 }
 
 int QtHeaderModel::rowCount(const QModelIndex &) const
@@ -19,7 +19,7 @@ int QtHeaderModel::rowCount(const QModelIndex &) const
 
 int QtHeaderModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : columns_;
+    return parent.isValid() ? 0 : m_columns;
 }
 
 QVariant QtHeaderModel::data(const QModelIndex &, int) const
@@ -30,21 +30,21 @@ QVariant QtHeaderModel::data(const QModelIndex &, int) const
 QVariant QtHeaderModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= tree_.Header().ColumnCount())
+        section >= m_tree.Header().ColumnCount())
         return {};
-    const WideString &text = tree_.Header().Column(section).Text;
+    const WideString &text = m_tree.Header().Column(section).Text;
     return QString::fromUtf16(text.c_bstr(), text.Length());
 }
 
-void QtHeaderModel::Reload()
+void QtHeaderModel::reload()
 {
-    const int wanted = std::max(1, tree_.Header().ColumnCount());
-    if (wanted == columns_) {
-        emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    const int wanted = std::max(1, m_tree.Header().ColumnCount());
+    if (wanted == m_columns) {
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
         return;
     }
     beginResetModel();
-    columns_ = wanted;
+    m_columns = wanted;
     endResetModel();
 }
 

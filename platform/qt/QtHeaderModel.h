@@ -10,8 +10,10 @@ namespace platform::qt {
 // captions and no rows. A tree without columns shows one unnamed column.
 class QtHeaderModel final : public QAbstractTableModel
 {
+    Q_OBJECT
+
 public:
-    QtHeaderModel(TVirtualStringTree &tree, QObject *parent);
+    explicit QtHeaderModel(TVirtualStringTree &tree, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -19,11 +21,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The tree's columns changed.
-    void Reload();
+    void reload();
 
 private:
-    TVirtualStringTree &tree_;
-    int columns_ = 1;
+    TVirtualStringTree &m_tree;
+    int m_columns = 1;
 };
 
 } // namespace platform::qt

@@ -12,7 +12,7 @@ namespace platform::qt {
 
 namespace {
 
-QByteArray codecName(unsigned codePage)
+QByteArray CodecName(unsigned codePage)
 {
     switch (codePage) {
     case 65001:
@@ -28,17 +28,17 @@ class QtCodePageConverter final : public platform::text::CodePageConverter
 {
 public:
     explicit QtCodePageConverter(const QByteArray &name)
-        : m_decoder(name.constData(), QStringConverter::Flag::Stateless),
-          m_encoder(name.constData(), QStringConverter::Flag::Stateless)
+        : decoder_(name.constData(), QStringConverter::Flag::Stateless),
+          encoder_(name.constData(), QStringConverter::Flag::Stateless)
     {
     }
 
-    bool isValid() const { return m_decoder.isValid() && m_encoder.isValid(); }
+    bool IsValid() const { return decoder_.isValid() && encoder_.isValid(); }
 
     void Decode(std::string_view bytes, std::u16string &text) override
     {
         const QByteArrayView input(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        const qsizetype space = m_decoder.requiredSpace(input.size());
+        const qsizetype space = decoder_.requiredSpace(input.size());
 
         // Cells are short: through a buffer on the stack the string is sized
         // once, exactly, and never zero-filled first.
@@ -46,35 +46,35 @@ public:
         if (space <= stackChars) {
             char16_t buffer[stackChars];
             QChar *begin = reinterpret_cast<QChar *>(buffer);
-            const QChar *end = m_decoder.appendToBuffer(begin, input);
+            const QChar *end = decoder_.appendToBuffer(begin, input);
             text.append(buffer, static_cast<std::size_t>(end - begin));
             return;
         }
         const std::size_t start = text.size();
         text.resize(start + static_cast<std::size_t>(space));
         QChar *begin = reinterpret_cast<QChar *>(text.data() + start);
-        const QChar *end = m_decoder.appendToBuffer(begin, input);
+        const QChar *end = decoder_.appendToBuffer(begin, input);
         text.resize(start + static_cast<std::size_t>(end - begin));
     }
 
     std::string Encode(std::u16string_view text) override
     {
-        const QByteArray bytes = m_encoder.encode(
+        const QByteArray bytes = encoder_.encode(
             QStringView(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size())));
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
 
 private:
-    QStringDecoder m_decoder;
-    QStringEncoder m_encoder;
+    QStringDecoder decoder_;
+    QStringEncoder encoder_;
 };
 
 } // namespace
 
 std::unique_ptr<platform::text::CodePageConverter> QtTextConversion::Open(unsigned codePage) const
 {
-    auto converter = std::make_unique<QtCodePageConverter>(codecName(codePage));
-    if (!converter->isValid())
+    auto converter = std::make_unique<QtCodePageConverter>(CodecName(codePage));
+    if (!converter->IsValid())
         throw Exception("Code page " + std::to_string(codePage) + " is not available");
     return converter;
 }

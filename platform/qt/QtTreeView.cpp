@@ -278,7 +278,7 @@ void QtTreeView::syncHeader()
 {
     const TVTHeader &settings = m_tree.Header();
     m_syncingHeader = true;
-    m_headerModel->Reload();
+    m_headerModel->reload();
     m_header->setSectionsMovable(settings.Options.Contains(hoDrag));
     m_header->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
                                                                              : QHeaderView::Fixed);

@@ -41,6 +41,9 @@ public:
 
     // -1 until the first node is made.
     int NodeDataSize() const noexcept { return nodeDataSize_; }
+    // How many nodes one block of node memory holds (0 before the first
+    // node): every that many nodes, adding one allocates a block.
+    std::size_t NodesPerBlock() const noexcept { return arena_.SlotsPerBlock(); }
 
     // Appends a node as `Parent`'s last child (null: a top-level node). With
     // `UserData`, that pointer is stored at the start of the node's data area.

@@ -13,6 +13,11 @@ void NodeArena::SetSlotSize(std::size_t bytes)
     slotSize_ = (std::max(bytes, sizeof(void *)) + align - 1) / align * align;
 }
 
+std::size_t NodeArena::SlotsPerBlock() const noexcept
+{
+    return slotSize_ ? std::max<std::size_t>(1, blockBytes / slotSize_) : 0;
+}
+
 void *NodeArena::Allocate()
 {
     if (freeList_) {
@@ -20,7 +25,7 @@ void *NodeArena::Allocate()
         std::memcpy(&freeList_, slot, sizeof freeList_);
         return slot;
     }
-    const std::size_t perBlock = std::max<std::size_t>(1, blockBytes / slotSize_);
+    const std::size_t perBlock = SlotsPerBlock();
     if (blocks_.empty() || usedInLastBlock_ == perBlock) {
         allocation_probe::Check();
         // Left uninitialised: pages are only touched as slots are handed out.

@@ -16,6 +16,8 @@ public:
     // Chooses the slot size; only while nothing is allocated.
     void SetSlotSize(std::size_t bytes);
     std::size_t SlotSize() const noexcept { return slotSize_; }
+    // How many slots one block holds, once the slot size is chosen.
+    std::size_t SlotsPerBlock() const noexcept;
 
     // Uninitialised storage of SlotSize() bytes, aligned for pointers.
     void *Allocate();

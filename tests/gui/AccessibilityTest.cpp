@@ -256,7 +256,8 @@ private slots:
             QCOMPARE(list->child(column)->rect(), headerRect);
             for (int row = 0; row < 3; ++row) {
                 QAccessibleInterface *cell = Cell(row, column);
-                const QRect drawn(view->viewport()->mapToGlobal(QPoint(x, row * 18)), QSize(width, 18));
+                const int h = RowHeight(Form1->VirtualStringTree1);
+                const QRect drawn(view->viewport()->mapToGlobal(QPoint(x, row * h)), QSize(width, h));
                 QCOMPARE(cell->rect(), drawn);
                 QCOMPARE(list->childAt(drawn.center().x(), drawn.center().y()), cell);
             }
@@ -293,8 +294,8 @@ private slots:
         Press(3);
         FocusTheList();
         ScreenReader reader;
-        if (!ScreenReader::CanListen())
-            QSKIP("Qt's private platform headers are needed to switch accessibility on");
+        PHONEBOOK_REQUIRE(ScreenReader::CanListen(),
+                          "Qt's private platform headers (to switch accessibility on)");
         QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Down);
         auto moves = reader.Take(QAccessible::Focus, true);
@@ -326,8 +327,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
         ScreenReader reader;
-        if (!ScreenReader::CanListen())
-            QSKIP("Qt's private platform headers are needed to switch accessibility on");
+        PHONEBOOK_REQUIRE(ScreenReader::CanListen(),
+                          "Qt's private platform headers (to switch accessibility on)");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(view->hasFocus());
         QApplication::processEvents();
@@ -343,7 +344,7 @@ private slots:
         ScreenReader reader;
         if (!ScreenReader::CanListen())
             QSKIP("Qt's private platform headers are needed to switch accessibility on");
-        const int rowsInSight = (view->viewport()->height() + 17) / 18;
+        const int rowsInSight = RowsInSight(Form1->VirtualStringTree1);
         for (int presses : {1, 3, rowsInSight + 40}) {
             const int before = Table()->rowCount();
             Press(presses);
@@ -377,8 +378,8 @@ private slots:
     {
         Press(3);
         ScreenReader reader;
-        if (!ScreenReader::CanListen())
-            QSKIP("Qt's private platform headers are needed to switch accessibility on");
+        PHONEBOOK_REQUIRE(ScreenReader::CanListen(),
+                          "Qt's private platform headers (to switch accessibility on)");
         auto *tree = Form1->VirtualStringTree1;
         Press(2);
         auto changes = reader.Take(QAccessible::TableModelChanged);
@@ -426,7 +427,7 @@ private slots:
         QApplication::processEvents(); // the scroll range follows once the loop turns
         QAccessibleInterface *list = List();
         QCOMPARE(Table()->rowCount(), 100000);
-        const int rowsInSight = (view->viewport()->height() + 17) / 18;
+        const int rowsInSight = RowsInSight(Form1->VirtualStringTree1);
         QCOMPARE(list->childCount(), 3 + 3 * rowsInSight + 1);
 
         QAccessibleInterface *last = Cell(99999, 1);

@@ -7,6 +7,7 @@
 #include "qt/QtControlPeer.h"
 #include "qt/QtFormPeer.h"
 #include "qt/QtTreeView.h"
+#include "tree/BaseVirtualTree.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,6 +43,19 @@ inline platform::qt::QtFormPeer *FormPeerOf(const TControl *form)
     return dynamic_cast<platform::qt::QtFormPeer *>(form->Peer());
 }
 
+// A row of the list in the view's pixels: the tree's node height.
+inline int RowHeight(const TBaseVirtualTree *tree)
+{
+    return tree->DefaultNodeHeight();
+}
+
+// The rows of which some part is in sight in the tree's view.
+inline int RowsInSight(const TBaseVirtualTree *tree)
+{
+    const int h = RowHeight(tree);
+    return (ViewOf(tree)->viewport()->height() + h - 1) / h;
+}
+
 // Answers every error box that opens while it lives: records its text and
 // closes it, so that a modal box can never hang a test.
 class ErrorBoxWatcher
@@ -68,6 +82,13 @@ private:
     QTimer timer_;
     std::vector<std::string> texts_;
 };
+
+// True where CI=true: there every prerequisite of every test is installed
+// (scripts/install-deps.sh), so a missing one is a broken set-up.
+inline bool InContinuousIntegration()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
 
 // Windows that are on screen now, error boxes aside.
 inline int VisibleWindows()
@@ -103,3 +124,14 @@ template <class TestClass> int RunGuiTest(int argc, char **argv)
 }
 
 } // namespace testing_support
+
+// Skips the case when `available` is false, with `what` naming what is
+// missing; under CI=true that fails it instead.
+#define PHONEBOOK_REQUIRE(available, what)                                                                   \
+    do {                                                                                                     \
+        if (!(available)) {                                                                                  \
+            if (testing_support::InContinuousIntegration())                                                  \
+                QFAIL(what " is missing, and CI=true promises every prerequisite");                          \
+            QSKIP(what " is missing");                                                                       \
+        }                                                                                                    \
+    } while (false)

@@ -38,7 +38,7 @@ class LargeTreeTest : public QObject
         tree->OnGetText = original;
         return nodes;
     }
-    int RowsInSight() const { return (view->viewport()->height() + 17) / 18; }
+    int RowsInSight() const { return testing_support::RowsInSight(tree); }
 
 private slots:
     void initTestCase()
@@ -64,9 +64,9 @@ private slots:
 
     void theScrollRangeIsExact()
     {
-        QCOMPARE(bar->maximum() + view->viewport()->height(), int(rows * 18));
+        QCOMPARE(bar->maximum() + view->viewport()->height(), int(rows) * RowHeight(tree));
         QCOMPARE(bar->value(), 0);
-        QCOMPARE(bar->singleStep(), 18);
+        QCOMPARE(bar->singleStep(), RowHeight(tree));
     }
 
     void endShowsTheLastRowPressedAndHomeTheFirst()
@@ -100,9 +100,10 @@ private slots:
 
         QVERIFY(atEnd.count(tree->GetChild(nullptr, rows - 1)));
         QCOMPARE(int(atEnd.size()), RowsInSight());
-        const unsigned middle = unsigned(bar->maximum() / 2 / 18);
+        const unsigned middle = unsigned(bar->maximum() / 2 / RowHeight(tree));
         QVERIFY(inMiddle.count(tree->GetChild(nullptr, middle)));
-        QVERIFY(!inMiddle.count(tree->GetChild(nullptr, middle - 1)) || bar->maximum() / 2 % 18 != 0);
+        QVERIFY(!inMiddle.count(tree->GetChild(nullptr, middle - 1)) ||
+                bar->maximum() / 2 % RowHeight(tree) != 0);
         QVERIFY(atTop.count(tree->GetChild(nullptr, 0)));
         QCOMPARE(view->topRow(), 0u);
     }
@@ -124,7 +125,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(tree->RootNodeCount(), rows + 1);
         QCOMPARE(bar->value(), value);
-        QCOMPARE(bar->maximum() + view->viewport()->height(), int((rows + 1) * 18));
+        QCOMPARE(bar->maximum() + view->viewport()->height(), int(rows + 1) * RowHeight(tree));
         QCOMPARE(QString::fromStdU16String(tree->GetText(tree->GetChild(nullptr, rows), 1).str()),
                  QString("02-1234-5678"));
     }

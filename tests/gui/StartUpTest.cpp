@@ -109,15 +109,29 @@ private slots:
     void runsUntilTheMainWindowCloses()
     {
         std::vector<std::string> texts;
+        bool shown = false;
         bool sawWindow = false;
+        bool ended = false;
+        // Inside the loop only outcomes are recorded: a failed check there would
+        // return before the loop is told to end, and the test would hang. What
+        // cannot close the window ends the loop instead, and the checks below fail.
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(Form1 && Form1->Showing());
+            shown = QTest::qWaitFor([] { return Form1 && Form1->Showing(); });
+            if (!shown) {
+                Application->Terminate();
+                return;
+            }
             sawWindow = VisibleWindows() == 1;
             Form1->Button1->Click();
             FormPeerOf(Form1)->Widget()->close();
+            ended = QTest::qWaitFor([] { return Application->Terminated(); });
+            if (!ended)
+                Application->Terminate();
         });
         QCOMPARE(RunStartUp(Form1, texts), 0);
+        QVERIFY(shown);
         QVERIFY(sawWindow);
+        QVERIFY2(ended, "closing the main window did not end the application");
         QVERIFY(texts.empty());
         Form1 = nullptr;
     }

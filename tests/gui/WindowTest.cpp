@@ -36,11 +36,8 @@ class WindowTest : public QObject
         return QString::fromStdU16String(tree->GetText(tree->GetNodeAtRow(row), column).str());
     }
     int Rows() const { return static_cast<int>(Form1->VirtualStringTree1->RootNodeCount()); }
-    int VisibleCells() const
-    {
-        const int rows = (view->viewport()->height() + 17) / 18 + 1;
-        return rows * view->header()->count();
-    }
+    // The cells of which some part is in sight; the columns all fit across.
+    int VisibleCells() const { return RowsInSight(Form1->VirtualStringTree1) * view->header()->count(); }
     int SelectedRow() const
     {
         auto *tree = Form1->VirtualStringTree1;
@@ -121,11 +118,12 @@ private slots:
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Return);
         QCOMPARE(Rows(), 3);
+        const int h = RowHeight(Form1->VirtualStringTree1);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(Cell(row, 0), QString("퀴마토"));
             QCOMPARE(Cell(row, 1), QString("02-1234-5678"));
             QCOMPARE(Cell(row, 2), QString("남자"));
-            QCOMPARE(view->rowRect(row), QRect(0, row * 18, view->viewport()->width(), 18));
+            QCOMPARE(view->rowRect(row), QRect(0, row * h, view->viewport()->width(), h));
         }
     }
 
@@ -186,7 +184,7 @@ private slots:
             original(sender, node, column, type, text);
             asked.emplace_back(column, text.str());
         };
-        view->viewport()->repaint(QRect(0, 0, 10, 3 * 18));
+        view->viewport()->repaint(QRect(0, 0, 10, 3 * RowHeight(tree)));
         tree->OnGetText = original;
         QCOMPARE(asked.size(), std::size_t{3});
         for (const auto &[column, text] : asked) {
@@ -227,11 +225,11 @@ private slots:
         Press(20);
         QTRY_COMPARE(bar->maximum(), 0);
         Press(80);
-        QTRY_COMPARE(bar->maximum(), 100 * 18 - view->viewport()->height());
+        QTRY_COMPARE(bar->maximum(), 100 * RowHeight(Form1->VirtualStringTree1) - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
         QCOMPARE(view->nodeAt(QPoint(30, 5)), Form1->VirtualStringTree1->GetChild(nullptr, 0));
         Press(1);
-        QTRY_COMPARE(bar->maximum(), 101 * 18 - view->viewport()->height());
+        QTRY_COMPARE(bar->maximum(), 101 * RowHeight(Form1->VirtualStringTree1) - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
     }
 
@@ -301,7 +299,8 @@ private slots:
         Press(100);
         const auto small = repaintCost();
         QVERIFY(small > 0);
-        QVERIFY2(small <= 2ull * VisibleCells(), qPrintable(QString::number(small)));
+        QVERIFY(view->header()->length() <= view->viewport()->width());
+        QCOMPARE(small, static_cast<unsigned long long>(VisibleCells()));
         Press(100000 - 100);
         QCOMPARE(Rows(), 100000);
         QCOMPARE(repaintCost(), small);

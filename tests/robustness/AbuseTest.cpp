@@ -371,7 +371,7 @@ private slots:
             asked.push_back(column);
         };
         w->view->horizontalScrollBar()->setValue(0);
-        w->view->viewport()->repaint(QRect(0, 0, 5, 3 * 18));
+        w->view->viewport()->repaint(QRect(0, 0, 5, 3 * RowHeight(Form1->VirtualStringTree1)));
         tree->OnGetText = original;
         QCOMPARE(asked, std::vector<TColumnIndex>(3, Header()->logicalIndex(0)));
     }
@@ -395,7 +395,7 @@ private slots:
         const int viewportWidth = w->view->viewport()->width();
         const int viewportHeight = w->view->viewport()->height();
         Header()->resizeSection(2, viewportWidth + widthOff - 400);
-        const int fitting = viewportHeight / 18;
+        const int fitting = viewportHeight / RowHeight(Form1->VirtualStringTree1);
         for (int i = 0; i < fitting + rowsOff; ++i)
             PressEnter();
         // Then across the edges and back, a press and a pixel at a time.

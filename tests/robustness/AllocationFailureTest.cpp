@@ -52,7 +52,7 @@ class AllocationFailureTest : public QObject
         auto *view = ViewOf(tree);
         QApplication::processEvents();
         QCOMPARE(view->verticalScrollBar()->maximum(),
-                 std::max(0, int(expectedRows) * 18 - view->viewport()->height()));
+                 std::max(0, int(expectedRows) * RowHeight(tree) - view->viewport()->height()));
     }
 
     // Presses with each allocation of the press failing in turn, then once
@@ -108,8 +108,9 @@ private slots:
 
     void aPressThatNeedsANewNodeBlock()
     {
-        // A block holds a megabyte of nodes.
-        const unsigned perBlock = (1u << 20) / 48;
+        Form1->Button1->Click(); // the first node fixes the node size
+        const auto perBlock = static_cast<unsigned>(Form1->VirtualStringTree1->NodesPerBlock());
+        QVERIFY(perBlock > 1);
         while (Form1->VirtualStringTree1->RootNodeCount() < perBlock)
             Form1->Button1->Click();
         QApplication::processEvents();

@@ -76,7 +76,8 @@ inline std::string ListProblem(unsigned rows)
         return "a row after the last one";
     const auto *view = testing_support::ViewOf(tree);
     const int range = view->verticalScrollBar()->maximum();
-    const int expected = std::max(0, static_cast<int>(rows) * 18 - view->viewport()->height());
+    const int expected =
+        std::max(0, static_cast<int>(rows) * testing_support::RowHeight(tree) - view->viewport()->height());
     if (range != expected)
         return "scroll range " + std::to_string(range) + ", expected " + std::to_string(expected);
     return {};

@@ -150,6 +150,23 @@ TEST_F(LayoutLoader, BuildsControlsInOrderWithParentsFieldsAndHandlers)
     EXPECT_EQ(other.textSender, nullptr);
 }
 
+// A font set once the controls exist reaches, through every level, the
+// controls that follow their parent's font, and only those.
+TEST_F(LayoutLoader, ALaterFontReachesTheControlsThatFollowTheirParent)
+{
+    TTestForm form(&application, kValidLayout);
+    TFont own;
+    own.Name = "Own";
+    form.Tree->SetFont(own);
+    TFont later;
+    later.Name = "Later";
+    later.Height = -20;
+    form.SetFont(later);
+    EXPECT_EQ(form.Panel->Font(), later);
+    EXPECT_EQ(form.Button->Font(), later);
+    EXPECT_EQ(form.Tree->Font(), own);
+}
+
 // More strips as large as a control may be than an int can add up: the
 // aligned area saturates rather than overflowing, and each strip still starts
 // where the one before it ends.

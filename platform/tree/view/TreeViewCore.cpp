@@ -49,14 +49,19 @@ void TreeViewCore::SetViewportSize(int width, int height)
 
 void TreeViewCore::UpdateRanges()
 {
+    UpdateVerticalRange();
+    horizontal_.SetViewportLength(width_);
+    horizontal_.SetContentLength(Columns().TotalWidth());
+}
+
+void TreeViewCore::UpdateVerticalRange()
+{
     const int h = RowHeight();
     const std::uint64_t rows = tree_.VisibleCount();
     const auto limit = static_cast<std::uint64_t>(INT64_MAX / h);
     vertical_.SetLineLength(h);
     vertical_.SetViewportLength(height_);
     vertical_.SetContentLength(rows > limit ? INT64_MAX : static_cast<std::int64_t>(rows) * h);
-    horizontal_.SetViewportLength(width_);
-    horizontal_.SetContentLength(Columns().TotalWidth());
 }
 
 std::int64_t TreeViewCore::RowTop(std::uint64_t row) const noexcept
@@ -387,7 +392,9 @@ void TreeViewCore::FocusOut()
 
 void TreeViewCore::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
 {
-    UpdateRanges();
+    // Rows only: the columns are as they were, and laying them out on every
+    // append would cost more than the append.
+    UpdateVerticalRange();
     host_.ScrollBarsChanged();
     if (parent && !tree_.IsVisible(parent))
         return;

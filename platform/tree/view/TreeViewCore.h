@@ -114,6 +114,7 @@ public:
 
 private:
     void UpdateRanges();
+    void UpdateVerticalRange();
     void MoveBy(std::int64_t dx, std::int64_t dy);
     void InvalidateAll();
     void InvalidateRow(PVirtualNode node);
