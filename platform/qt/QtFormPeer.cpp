@@ -144,13 +144,13 @@ void QtFormPeer::SetBounds(const TRect &bounds)
     }
     if (window_->size() != QSize(bounds.Width, bounds.Height))
         window_->resize(bounds.Width, bounds.Height);
+    // Where the user has moved the window it stays, as long as it fits.
     if (window_->isVisible())
-        FitOnScreen();
+        FitOnScreen(window_->frameGeometry().topLeft());
 }
 
-void QtFormPeer::FitOnScreen()
+void QtFormPeer::FitOnScreen(const QPoint &requested)
 {
-    const QPoint requested(requestedPosition_.X, requestedPosition_.Y);
     QScreen *screen = QGuiApplication::screenAt(requested);
     if (!screen)
         screen = window_->screen();
@@ -212,10 +212,11 @@ void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 void QtFormPeer::Show()
 {
     if (!window_->isVisible()) {
-        FitOnScreen();
+        const QPoint requested(requestedPosition_.X, requestedPosition_.Y);
+        FitOnScreen(requested);
         window_->createWinId();
         if (QWindow *handle = window_->windowHandle())
-            new FirstExposeWatcher(*handle, [this] { FitOnScreen(); });
+            new FirstExposeWatcher(*handle, [this, requested] { FitOnScreen(requested); });
     }
     window_->show();
     window_->raise();

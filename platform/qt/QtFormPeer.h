@@ -3,6 +3,7 @@
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
 
+class QPoint;
 class QScrollArea;
 class TCustomForm;
 
@@ -39,8 +40,9 @@ public:
     QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
 
 private:
-    // Keeps all of the frame on the screen it asked for (see QtScreenFit.h).
-    void FitOnScreen();
+    // Puts the frame at `requested`, or as near as keeps all of it on that
+    // point's screen (see QtScreenFit.h).
+    void FitOnScreen(const QPoint &requested);
 
     FormWindow *window_;
     QScrollArea *scrollArea_;

@@ -99,7 +99,11 @@ class Walker:
             raise Failure(f"{failure}; focus went to: {', '.join(seen) or 'nothing'}") from None
 
     def application(self):
+        # The registry daemon starts on demand and, on a loaded machine, may answer its first call later
+        # than any call is otherwise allowed to take; a desktop read before it answers stays empty.
+        pyatspi.setTimeout(20000, 20000)
         desktop = pyatspi.Registry.getDesktop(0)
+        pyatspi.setTimeout(3000, 10000)
         # A cached state is refreshed only by the events this client listens to, so "active" once read
         # as unset would stay unset: every read goes to the program instead.
         desktop.setCacheMask(Atspi.Cache.NONE)
