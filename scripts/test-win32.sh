@@ -18,6 +18,8 @@ packages=(
     cmake ninja-build g++-mingw-w64-i686 nlohmann-json3-dev googletest wine wine32:i386 fonts-wine fonts-nanum
     xvfb xdotool x11-utils imagemagick icoutils python3
 )
+# The Windows installer (packaging/win32) is made by NSIS.
+packages+=(nsis)
 install_deps() {
     local missing=() package
     for package in "${packages[@]}"; do

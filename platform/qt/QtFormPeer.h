@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class QPoint;
 class QScrollArea;
 class TCustomForm;
 
@@ -42,6 +43,10 @@ public:
     QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
 
 private:
+    // Puts the frame at `requested`, or as near as keeps all of it on that
+    // point's screen (see QtScreenFit.h).
+    void FitOnScreen(const QPoint &requested);
+
     FormWindow *window_;
     QScrollArea *scrollArea_;
     QWidget *content_;

@@ -36,4 +36,7 @@ wine_prefix_make() {
     wineserver -w
     # One server for all the runs that follow.
     wineserver -p
+    # Wine's services start with the first program and keep the output it was given open: started here with
+    # none, they can hold no later program's output open past its end.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
