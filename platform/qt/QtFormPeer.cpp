@@ -20,7 +20,6 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 
 namespace platform::qt {
 
@@ -45,51 +44,6 @@ protected:
 
 private:
     TCustomForm &form_;
-};
-
-// The window's icon, set once the window has first been painted: decoding it
-// and handing it to the window system is nothing the first picture needs.
-class DeferredIcon final : public QObject
-{
-public:
-    DeferredIcon(QWidget &window, QByteArray picture)
-        : QObject(&window), window_(window), picture_(std::move(picture))
-    {
-    }
-
-    // Called once the window has been shown: the icon follows its first
-    // exposure, or comes at once if that is over.
-    void WindowShown()
-    {
-        QWindow *handle = window_.windowHandle();
-        if (!handle || handle->isExposed())
-            Apply();
-        else
-            handle->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The exposure paints the window when it is handled, after this.
-        if (event->type() == QEvent::Expose) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, &DeferredIcon::Apply, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    void Apply()
-    {
-        QPixmap pixmap;
-        if (pixmap.loadFromData(picture_, "PNG"))
-            window_.setWindowIcon(QIcon(pixmap));
-        deleteLater();
-    }
-
-    QWidget &window_;
-    QByteArray picture_;
 };
 
 namespace {
@@ -250,11 +204,18 @@ void QtFormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 
 void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 {
-    delete icon_;
-    icon_ = new DeferredIcon(*window_, QByteArray(reinterpret_cast<const char *>(picture.data()),
-                                                  static_cast<qsizetype>(picture.size())));
-    if (window_->isVisible())
-        icon_->WindowShown();
+    iconPicture_ =
+        QByteArray(reinterpret_cast<const char *>(picture.data()), static_cast<qsizetype>(picture.size()));
+    if (const QWindow *handle = window_->windowHandle(); handle && handle->isExposed())
+        ApplyIcon();
+}
+
+void QtFormPeer::ApplyIcon()
+{
+    QPixmap pixmap;
+    if (!iconPicture_.isEmpty() && pixmap.loadFromData(iconPicture_, "PNG"))
+        window_->setWindowIcon(QIcon(pixmap));
+    iconPicture_.clear();
 }
 
 void QtFormPeer::Show()
@@ -264,13 +225,17 @@ void QtFormPeer::Show()
         FitOnScreen(requested);
         window_->createWinId();
         if (QWindow *handle = window_->windowHandle())
-            new FirstExposeWatcher(*handle, [this, requested] { FitOnScreen(requested); });
+            new FirstExposeWatcher(*handle, [this, requested] {
+                FitOnScreen(requested);
+                // The icon is nothing the first picture needs: it follows the
+                // paint this exposure brings.
+                QMetaObject::invokeMethod(
+                    window_, [this] { ApplyIcon(); }, Qt::QueuedConnection);
+            });
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
-    if (icon_)
-        icon_->WindowShown();
 }
 
 void QtFormPeer::Hide()

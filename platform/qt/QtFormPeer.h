@@ -3,7 +3,7 @@
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
 
-#include <QPointer>
+#include <QByteArray>
 
 class QPoint;
 class QScrollArea;
@@ -11,7 +11,6 @@ class TCustomForm;
 
 namespace platform::qt {
 
-class DeferredIcon;
 class FormWindow;
 
 // A form as a top-level widget whose client area scrolls once it is smaller
@@ -46,12 +45,14 @@ private:
     // Puts the frame at `requested`, or as near as keeps all of it on that
     // point's screen (see QtScreenFit.h).
     void FitOnScreen(const QPoint &requested);
+    // Sets the icon SetIcon was given, once the window has first been painted.
+    void ApplyIcon();
 
     FormWindow *window_;
     QScrollArea *scrollArea_;
     QWidget *content_;
     TPoint requestedPosition_{-1, -1};
-    QPointer<DeferredIcon> icon_; // the window's child until the icon is set
+    QByteArray iconPicture_; // until the window has first been painted
 };
 
 } // namespace platform::qt
