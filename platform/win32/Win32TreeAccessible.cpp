@@ -2,7 +2,7 @@
 
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
-#include "win32/TreeAccessibleText.h"
+#include "tree/view/AccessibleText.h"
 #include "win32/Win32Strings.h"
 #include "win32/Win32TreeView.h"
 
@@ -210,8 +210,8 @@ HRESULT Win32TreeAccessible::get_accName(VARIANT child, BSTR *name)
     if (!target.valid)
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
-        return Text(name, [&] { return TreeAccessibleName(*tree_); });
-    return Text(name, [&] { return RowAccessibleName(*tree_, target.node); });
+        return Text(name, [&] { return view::TreeAccessibleName(*tree_); });
+    return Text(name, [&] { return view::RowAccessibleName(*tree_, target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accValue(VARIANT child, BSTR *value)
@@ -232,7 +232,7 @@ HRESULT Win32TreeAccessible::get_accDescription(VARIANT child, BSTR *description
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
         return S_FALSE;
-    return Text(description, [&] { return RowAccessibleDescription(*tree_, target.node); });
+    return Text(description, [&] { return view::RowAccessibleDescription(*tree_, target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accRole(VARIANT child, VARIANT *role)
