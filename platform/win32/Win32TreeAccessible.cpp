@@ -16,6 +16,8 @@ namespace {
 
 // Posted to the list when a text request failed during a client's call.
 constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
+// Raises the rows-changed event a turn of the loop after the first change.
+constexpr UINT RowsChangedMessage = WM_APP + 0x101;
 
 BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
 {
@@ -504,6 +506,11 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
             DispatchMessage([&] { std::rethrow_exception(error); });
         return 0;
     }
+    if (message == RowsChangedMessage) {
+        rowsChangedPosted_ = false;
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+        return 0;
+    }
     if (message == WM_SETFOCUS)
         // Coming to the list, a reader announces its focused row; the view
         // handles the message as well.
@@ -519,9 +526,15 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
     return ::LresultFromObject(IID_IAccessible, wParam, object_);
 }
 
-void Win32TreeAccessibility::RowsChanged() const noexcept
+void Win32TreeAccessibility::RowsChanged() noexcept
 {
-    ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+    // A fill of many rows tells a listening reader once, not once a row: each
+    // event is a cross-process call to every hook.
+    if (rowsChangedPosted_)
+        return;
+    rowsChangedPosted_ = ::PostMessageW(window_, RowsChangedMessage, 0, 0) != 0;
+    if (!rowsChangedPosted_)
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Win32TreeAccessibility::FocusMoved(PVirtualNode node) const noexcept
