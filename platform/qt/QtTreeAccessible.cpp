@@ -2,6 +2,7 @@
 
 #include "qt/QtTreeView.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/AccessibleText.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -256,11 +257,12 @@ QString QtTreeAccessible::text(QAccessible::Text t) const
     const QString own = QAccessibleWidget::text(t);
     if (t != QAccessible::Name || !own.isEmpty())
         return own;
-    QStringList captions;
-    for (int column = 0; column < columnCount(); ++column)
-        captions.append(columnDescription(column));
-    captions.removeAll(QString());
-    return captions.join(QStringLiteral(", "));
+    QtTreeView *list = View();
+    if (!list)
+        return own;
+    // The list has no caption of its own; the Windows build names it alike.
+    const WideString name = platform::view::TreeAccessibleName(list->tree());
+    return QString::fromUtf16(name.c_bstr(), static_cast<qsizetype>(name.view().size()));
 }
 
 QtTreeView *QtTreeAccessible::View() const

@@ -2,7 +2,7 @@
 
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
-#include "win32/TreeAccessibleText.h"
+#include "tree/view/AccessibleText.h"
 #include "win32/Win32Strings.h"
 #include "win32/Win32TreeView.h"
 
@@ -16,6 +16,8 @@ namespace {
 
 // Posted to the list when a text request failed during a client's call.
 constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
+// Raises the rows-changed event a turn of the loop after the first change.
+constexpr UINT RowsChangedMessage = WM_APP + 0x101;
 
 BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
 {
@@ -210,8 +212,8 @@ HRESULT Win32TreeAccessible::get_accName(VARIANT child, BSTR *name)
     if (!target.valid)
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
-        return Text(name, [&] { return TreeAccessibleName(*tree_); });
-    return Text(name, [&] { return RowAccessibleName(*tree_, target.node); });
+        return Text(name, [&] { return view::TreeAccessibleName(*tree_); });
+    return Text(name, [&] { return view::RowAccessibleName(*tree_, target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accValue(VARIANT child, BSTR *value)
@@ -232,7 +234,7 @@ HRESULT Win32TreeAccessible::get_accDescription(VARIANT child, BSTR *description
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
         return S_FALSE;
-    return Text(description, [&] { return RowAccessibleDescription(*tree_, target.node); });
+    return Text(description, [&] { return view::RowAccessibleDescription(*tree_, target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accRole(VARIANT child, VARIANT *role)
@@ -504,6 +506,11 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
             DispatchMessage([&] { std::rethrow_exception(error); });
         return 0;
     }
+    if (message == RowsChangedMessage) {
+        rowsChangedPosted_ = false;
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+        return 0;
+    }
     if (message == WM_SETFOCUS)
         // Coming to the list, a reader announces its focused row; the view
         // handles the message as well.
@@ -519,9 +526,15 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
     return ::LresultFromObject(IID_IAccessible, wParam, object_);
 }
 
-void Win32TreeAccessibility::RowsChanged() const noexcept
+void Win32TreeAccessibility::RowsChanged() noexcept
 {
-    ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+    // A fill of many rows tells a listening reader once, not once a row: each
+    // event is a cross-process call to every hook.
+    if (rowsChangedPosted_)
+        return;
+    rowsChangedPosted_ = ::PostMessageW(window_, RowsChangedMessage, 0, 0) != 0;
+    if (!rowsChangedPosted_)
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Win32TreeAccessibility::FocusMoved(PVirtualNode node) const noexcept

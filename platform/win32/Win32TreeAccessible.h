@@ -116,8 +116,8 @@ public:
     // A result for the messages that are this class's.
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Rows were added or removed.
-    void RowsChanged() const noexcept;
+    // Rows were added or removed; readers hear of it once per turn of the loop.
+    void RowsChanged() noexcept;
     // The focused and selected row is now `node`.
     void FocusMoved(PVirtualNode node) const noexcept;
 
@@ -127,6 +127,7 @@ private:
     HWND window_;
     Win32TreeAccessible *object_ = nullptr;
     bool comInitialized_ = false;
+    bool rowsChangedPosted_ = false;
 };
 
 } // namespace platform::win32

@@ -1,8 +1,8 @@
-#include "win32/TreeAccessibleText.h"
+#include "tree/view/AccessibleText.h"
 
 #include "tree/VirtualStringTree.h"
 
-namespace platform::win32 {
+namespace platform::view {
 
 namespace {
 
@@ -42,4 +42,4 @@ WideString RowAccessibleDescription(TVirtualStringTree &tree, PVirtualNode node)
     return WideString(std::move(description));
 }
 
-} // namespace platform::win32
+} // namespace platform::view

@@ -5,9 +5,9 @@
 
 class TVirtualStringTree;
 
-namespace platform::win32 {
+namespace platform::view {
 
-// What a screen reader reads for a string tree, toolkit aside. The texts
+// What a screen reader reads for a string tree, whatever the toolkit. The texts
 // come from the tree (its OnGetText) at the moment they are asked for.
 
 // The list's name: it has no caption of its own, so its column captions in
@@ -21,4 +21,4 @@ WideString RowAccessibleName(TVirtualStringTree &tree, PVirtualNode node);
 // caption, "전화번호: 02-1234-5678, 성별: 남자".
 WideString RowAccessibleDescription(TVirtualStringTree &tree, PVirtualNode node);
 
-} // namespace platform::win32
+} // namespace platform::view
