@@ -4,9 +4,7 @@
 #include "tree/VirtualStringTree.h"
 
 #include <QHeaderView>
-#include <QMetaObject>
 #include <QPointer>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
@@ -52,26 +50,13 @@ struct RowSpan
 
 RowSpan RowsInSight(const QtTreeView &view)
 {
-    const auto h = static_cast<std::uint64_t>(view.RowHeight());
-    const auto top = static_cast<std::uint64_t>(std::max(0, view.verticalScrollBar()->value()));
-    const int height = view.viewport()->height();
-    const std::uint64_t total = view.Tree().VisibleCount();
-    RowSpan span{top / h, 0};
-    if (height > 0 && span.first < total)
-        span.count =
-            std::min((top + static_cast<std::uint64_t>(height) - 1) / h - span.first + 1, total - span.first);
-    return span;
-}
-
-QtTreeAccessible *TableOf(QtTreeView &view)
-{
-    return dynamic_cast<QtTreeAccessible *>(QAccessible::queryAccessibleInterface(&view));
+    const platform::view::TreeViewCore &core = view.core();
+    const platform::view::RowsToPaint rows = core.RowsIn({0, 0, core.ViewportWidth(), core.ViewportHeight()});
+    return {rows.firstRow, rows.count};
 }
 
 QAccessibleInterface *Factory(const QString &, QObject *object)
 {
-    // The view declares no meta-object of its own: it is asked for under its
-    // base class's name, so recognise it by type.
     auto *view = dynamic_cast<QtTreeView *>(object);
     return view ? new QtTreeAccessible(view) : nullptr;
 }
@@ -109,20 +94,20 @@ class ColumnHeaderCell final : public CellBase
 public:
     using CellBase::CellBase;
 
-    bool isValid() const override { return view_ && column_ < ColumnsOf(view_->Tree()); }
+    bool isValid() const override { return view_ && column_ < ColumnsOf(view_->tree()); }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid() || view_->Tree().Header().ColumnCount() == 0)
+        if (t != QAccessible::Name || !isValid() || view_->tree().Header().ColumnCount() == 0)
             return {};
-        const WideString &caption = view_->Tree().Header().Column(column_).Text;
+        const WideString &caption = view_->tree().Header().Column(column_).Text;
         return QString::fromUtf16(caption.c_bstr(), caption.Length());
     }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QHeaderView *header = view_->Header();
+        const QHeaderView *header = view_->header();
         const QPoint origin =
             header->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column_), 0));
         return {origin, QSize(header->sectionSize(column_), header->height())};
@@ -132,7 +117,7 @@ public:
         QAccessible::State s;
         if (!isValid())
             s.invalid = true;
-        else if (!view_->Header()->isVisible())
+        else if (!view_->header()->isVisible())
             s.invisible = true;
         return s;
     }
@@ -148,22 +133,22 @@ public:
 
     bool isValid() const override
     {
-        return view_ && row_ < view_->Tree().VisibleCount() && column_ < ColumnsOf(view_->Tree());
+        return view_ && row_ < view_->tree().VisibleCount() && column_ < ColumnsOf(view_->tree());
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        TVirtualStringTree &tree = view_->Tree();
-        return view_->CellText(tree.GetNodeAtRow(row_), TreeColumn(tree, column_), ttNormal);
+        TVirtualStringTree &tree = view_->tree();
+        return view_->cellText(tree.GetNodeAtRow(row_), TreeColumn(tree, column_), ttNormal);
     }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QHeaderView *header = view_->Header();
-        const QRect row = view_->RowRect(row_);
+        const QHeaderView *header = view_->header();
+        const QRect row = view_->rowRect(row_);
         const QPoint origin =
             view_->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column_), row.top()));
         return {origin, QSize(header->sectionSize(column_), row.height())};
@@ -175,7 +160,7 @@ public:
             s.invalid = true;
             return s;
         }
-        TVirtualStringTree &tree = view_->Tree();
+        TVirtualStringTree &tree = view_->tree();
         PVirtualNode node = tree.GetNodeAtRow(row_);
         s.selectable = true;
         s.focusable = true;
@@ -198,7 +183,7 @@ public:
 
     bool isSelected() const override
     {
-        return isValid() && view_->Tree().Selected(view_->Tree().GetNodeAtRow(row_));
+        return isValid() && view_->tree().Selected(view_->tree().GetNodeAtRow(row_));
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
@@ -226,48 +211,6 @@ void InstallTreeAccessibility()
     QAccessible::installFactory(&Factory);
 }
 
-void AnnounceFocus(QtTreeView &view)
-{
-    if (!QAccessible::isActive() || !view.hasFocus())
-        return;
-    QtTreeAccessible *table = TableOf(view);
-    if (QAccessibleInterface *cell = table ? table->FocusedCell() : nullptr) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void AnnounceFocusIn(QtTreeView &view)
-{
-    if (QAccessible::isActive())
-        QMetaObject::invokeMethod(
-            &view, [&view] { AnnounceFocus(view); }, Qt::QueuedConnection);
-}
-
-void AnnounceNodesInserted(QtTreeView &view, PVirtualNode parent, unsigned first, unsigned count)
-{
-    TVirtualStringTree &tree = view.Tree();
-    if (!QAccessible::isActive() || count == 0 ||
-        (parent && !(tree.IsVisible(parent) && tree.Expanded(parent))))
-        return;
-    // New nodes have no children yet: they take one row each.
-    const std::uint64_t row = tree.GetRowOf(tree.GetChild(parent, first));
-    QAccessibleTableModelChangeEvent event(&view, QAccessibleTableModelChangeEvent::RowsInserted);
-    event.setFirstRow(ClampToInt(row));
-    event.setLastRow(ClampToInt(row + count - 1));
-    event.setFirstColumn(0);
-    event.setLastColumn(ColumnsOf(tree) - 1);
-    QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceStructureChanged(QtTreeView &view)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTableModelChangeEvent event(&view, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&event);
-}
-
 QtTreeAccessible::QtTreeAccessible(QtTreeView *view) : QAccessibleWidget(view, QAccessible::Tree)
 {
 }
@@ -292,13 +235,13 @@ void *QtTreeAccessible::interface_cast(QAccessible::InterfaceType type)
 int QtTreeAccessible::columnCount() const
 {
     QtTreeView *view = View();
-    return view ? ColumnsOf(view->Tree()) : 0;
+    return view ? ColumnsOf(view->tree()) : 0;
 }
 
 int QtTreeAccessible::rowCount() const
 {
     QtTreeView *view = View();
-    return view ? ClampToInt(view->Tree().VisibleCount()) : 0;
+    return view ? ClampToInt(view->tree().VisibleCount()) : 0;
 }
 
 QString QtTreeAccessible::columnDescription(int column) const
@@ -342,7 +285,7 @@ QAccessibleInterface *QtTreeAccessible::FocusedCell() const
     QtTreeView *view = View();
     if (!view)
         return nullptr;
-    TVirtualStringTree &tree = view->Tree();
+    TVirtualStringTree &tree = view->tree();
     PVirtualNode focused = tree.FocusedNode();
     if (!focused || !tree.IsVisible(focused))
         return nullptr;
@@ -399,18 +342,18 @@ QAccessibleInterface *QtTreeAccessible::childAt(int x, int y) const
     if (!view)
         return nullptr;
     const QPoint global(x, y);
-    QHeaderView *header = view->Header();
+    QHeaderView *header = view->header();
     const QPoint inHeader = header->viewport()->mapFromGlobal(global);
     if (header->isVisible() && header->viewport()->rect().contains(inHeader))
         return HeaderCell(header->logicalIndexAt(inHeader.x()));
     const QPoint inView = view->viewport()->mapFromGlobal(global);
     if (!view->viewport()->rect().contains(inView))
         return nullptr;
-    PVirtualNode node = view->NodeAt(inView);
+    PVirtualNode node = view->nodeAt(inView);
     const int section = header->logicalIndexAt(inView.x());
     if (!node || section < 0)
         return nullptr;
-    const std::uint64_t row = view->Tree().GetRowOf(node);
+    const std::uint64_t row = view->tree().GetRowOf(node);
     return row > INT_MAX ? nullptr : cellAt(static_cast<int>(row), section);
 }
 
@@ -429,7 +372,7 @@ QList<int> QtTreeAccessible::selectedRows() const
     QtTreeView *view = View();
     if (!view)
         return {};
-    TVirtualStringTree &tree = view->Tree();
+    TVirtualStringTree &tree = view->tree();
     PVirtualNode focused = tree.FocusedNode();
     if (!tree.Selected(focused) || !tree.IsVisible(focused) || tree.GetRowOf(focused) > INT_MAX)
         return {};
@@ -460,7 +403,7 @@ bool QtTreeAccessible::isRowSelected(int row) const
 {
     QtTreeView *view = View();
     return view && row >= 0 &&
-           view->Tree().Selected(view->Tree().GetNodeAtRow(static_cast<std::uint64_t>(row)));
+           view->tree().Selected(view->tree().GetNodeAtRow(static_cast<std::uint64_t>(row)));
 }
 
 void QtTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *event)
@@ -502,7 +445,7 @@ void QtTreeAccessible::EvictUnseen() const
     // The focused cell stays too: a focus event may have named it.
     std::pair<std::uint64_t, int> focused(UINT64_MAX, 0);
     if (view) {
-        TVirtualStringTree &tree = view->Tree();
+        TVirtualStringTree &tree = view->tree();
         if (tree.IsVisible(tree.FocusedNode()))
             focused = {tree.GetRowOf(tree.FocusedNode()), MainColumnOf(tree)};
     }

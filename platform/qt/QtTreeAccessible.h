@@ -15,14 +15,6 @@ class QtTreeView;
 // Makes Qt's accessibility describe every QtTreeView with the interface below.
 void InstallTreeAccessibility();
 
-// What the view tells screen readers; nearly free while none listens.
-void AnnounceFocus(QtTreeView &view);
-// Qt announces the widget itself right after its focus-in event: the
-// focused cell is announced later, so that it is what a reader hears last.
-void AnnounceFocusIn(QtTreeView &view);
-void AnnounceNodesInserted(QtTreeView &view, PVirtualNode parent, unsigned first, unsigned count);
-void AnnounceStructureChanged(QtTreeView &view);
-
 // A QtTreeView as a screen reader sees it: a tree table whose rows are the
 // visible rows and whose columns are the header's in declaration order, with
 // the header cells and the cells in sight as children. A cell names a row and

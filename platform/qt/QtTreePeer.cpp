@@ -1,11 +1,13 @@
 #include "qt/QtTreePeer.h"
 
+#include "qt/QtTreeAccessible.h"
 #include "qt/QtTreeView.h"
 
 namespace platform::qt {
 
 QtTreePeer::QtTreePeer(TVirtualStringTree &tree) : QtControlPeer(new QtTreeView(tree))
 {
+    InstallTreeAccessibility();
 }
 
 QtTreeView *QtTreePeer::View() const noexcept
@@ -23,37 +25,43 @@ void QtTreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned 
 void QtTreePeer::EndInsertNodes()
 {
     if (auto *view = View())
-        view->NodesInserted(insertParent_, insertFirst_, insertCount_);
+        view->nodesInserted(insertParent_, insertFirst_, insertCount_);
 }
 
 void QtTreePeer::EndReorder()
 {
     if (auto *view = View())
-        view->StructureChanged();
+        view->structureChanged();
 }
 
-void QtTreePeer::ExpansionChanged(PVirtualNode)
+void QtTreePeer::ExpansionChanged(PVirtualNode node)
 {
     if (auto *view = View())
-        view->StructureChanged();
+        view->expansionChanged(node);
+}
+
+void QtTreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
+{
+    if (auto *view = View())
+        view->focusChanged(from, to);
 }
 
 void QtTreePeer::EndClear()
 {
     if (auto *view = View())
-        view->StructureChanged();
+        view->structureChanged();
 }
 
 void QtTreePeer::HeaderChanged()
 {
     if (auto *view = View())
-        view->SyncHeader();
+        view->syncHeader();
 }
 
 void QtTreePeer::OptionsChanged()
 {
     if (auto *view = View())
-        view->SyncOptions();
+        view->syncOptions();
 }
 
 void QtTreePeer::Invalidate()

@@ -23,6 +23,7 @@ public:
     void ExpansionChanged(PVirtualNode node) override;
     void BeginClear() override {}
     void EndClear() override;
+    void FocusChanged(PVirtualNode from, PVirtualNode to) override;
     void HeaderChanged() override;
     void OptionsChanged() override;
     void Invalidate() override;

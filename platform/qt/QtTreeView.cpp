@@ -4,9 +4,10 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
-#include "qt/QtTreeAccessible.h"
 #include "tree/VirtualStringTree.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,29 +18,107 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <optional>
 
 namespace platform::qt {
 
+using namespace platform::view;
+
 namespace {
 
-constexpr int textMargin = 2;
-
-bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
+std::optional<MouseButton> ButtonOf(Qt::MouseButton button) noexcept
 {
-    PVirtualNode parent = node->Parent == tree.RootNode() ? nullptr : node->Parent;
-    return node->Index + 1 < tree.ChildCount(parent);
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+ViewKey KeyOf(int key) noexcept
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return ViewKey::Up;
+    case Qt::Key_Down:
+        return ViewKey::Down;
+    case Qt::Key_PageUp:
+        return ViewKey::PageUp;
+    case Qt::Key_PageDown:
+        return ViewKey::PageDown;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Left:
+        return ViewKey::Left;
+    case Qt::Key_Right:
+        return ViewKey::Right;
+    case Qt::Key_Plus:
+        return ViewKey::Plus;
+    case Qt::Key_Minus:
+        return ViewKey::Minus;
+    case Qt::Key_Escape:
+        return ViewKey::Escape;
+    default:
+        return ViewKey::Other;
+    }
+}
+
+std::optional<ScrollAction> ActionOf(int action) noexcept
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return ScrollAction::LineBack;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return ScrollAction::LineForward;
+    case QAbstractSlider::SliderPageStepSub:
+        return ScrollAction::PageBack;
+    case QAbstractSlider::SliderPageStepAdd:
+        return ScrollAction::PageForward;
+    case QAbstractSlider::SliderToMinimum:
+        return ScrollAction::ToStart;
+    case QAbstractSlider::SliderToMaximum:
+        return ScrollAction::ToEnd;
+    case QAbstractSlider::SliderMove:
+        return ScrollAction::Thumb;
+    default:
+        return std::nullopt;
+    }
+}
+
+QRect ToQRect(const ViewRect &r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
+
+// A tree without columns still shows one, whose accessible column is 0.
+int AccessibleColumns(const TVirtualStringTree &tree) noexcept
+{
+    return std::max(1, tree.Header().ColumnCount());
+}
+
+int ClampToInt(std::uint64_t value) noexcept
+{
+    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
 }
 
 } // namespace
 
-QtTreeView::QtTreeView(TVirtualStringTree &tree)
-    : tree_(tree), header_(new QtHeaderView(this)), headerModel_(new QtHeaderModel(tree, this))
+QtTreeView::QtTreeView(TVirtualStringTree &tree, QWidget *parent)
+    : QAbstractScrollArea(parent), m_tree(tree), m_core(tree, *this), m_header(new QtHeaderView(this)),
+      m_headerModel(new QtHeaderModel(tree, this))
 {
-    InstallTreeAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -48,275 +127,286 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree)
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connectScrollBar(verticalScrollBar(), ScrollAxis::Vertical);
+    connectScrollBar(horizontalScrollBar(), ScrollAxis::Horizontal);
 
-    header_->setModel(headerModel_);
-    header_->setStretchLastSection(false);
-    header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header_->setFirstSectionMovable(true);
-    header_->setFocusPolicy(Qt::NoFocus);
-    header_->setHighlightSections(false);
-    connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!syncing_ && logical < tree_.Header().ColumnCount()) {
+    m_panTimer.setInterval(PanningMode::TickMs);
+    connect(&m_panTimer, &QTimer::timeout, this, [this] {
+        const auto elapsed = static_cast<int>(std::min<qint64>(m_panClock.restart(), 1000));
+        m_core.PanTick(elapsed);
+    });
+
+    m_header->setModel(m_headerModel);
+    m_header->setStretchLastSection(false);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->setFirstSectionMovable(true);
+    m_header->setFocusPolicy(Qt::NoFocus);
+    m_header->setHighlightSections(false);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!m_syncingHeader && logical < m_tree.Header().ColumnCount()) {
             DispatchMessage([&] {
-                tree_.Header().ColumnResized(logical, size);
-                const int bounded = tree_.Header().Column(logical).Width;
+                m_tree.Header().ColumnResized(logical, size);
+                const int bounded = m_tree.Header().Column(logical).Width;
                 if (bounded != size)
-                    header_->resizeSection(logical, bounded);
+                    m_header->resizeSection(logical, bounded);
             });
         }
-        UpdateScrollBars();
-        viewport()->update();
+        m_core.StructureChanged();
     });
-    connect(header_, &QHeaderView::sectionMoved, this, [this](int, int, int) {
-        if (!syncing_) {
+    connect(m_header, &QHeaderView::sectionMoved, this, [this](int, int, int) {
+        if (!m_syncingHeader) {
             DispatchMessage([&] {
                 std::vector<TColumnIndex> order;
-                for (int visual = 0; visual < header_->count(); ++visual)
-                    order.push_back(header_->logicalIndex(visual));
-                tree_.Header().ColumnMoved(order);
+                for (int visual = 0; visual < m_header->count(); ++visual)
+                    order.push_back(m_header->logicalIndex(visual));
+                m_tree.Header().ColumnMoved(order);
             });
         }
-        viewport()->update();
+        m_core.StructureChanged();
     });
-    SyncHeader();
-    SyncOptions();
+    syncHeader();
+    syncOptions();
 }
 
-int QtTreeView::RowHeight() const noexcept
+void QtTreeView::connectScrollBar(QScrollBar *bar, ScrollAxis axis)
 {
-    return std::max(1, tree_.DefaultNodeHeight());
+    // The core owns the position: a user's action on the bar is applied
+    // there, and the bar is then set to the core's answer.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, axis](int action) {
+        if (const auto scroll = ActionOf(action)) {
+            m_core.ScrollBar(axis, *scroll, bar->sliderPosition());
+            bar->setSliderPosition(m_core.Scroll(axis).NativeValue());
+        }
+    });
+    connect(bar, &QAbstractSlider::valueChanged, this, [this, axis](int value) {
+        if (!m_showingScrollBars && value != m_core.Scroll(axis).NativeValue())
+            m_core.ScrollBar(axis, ScrollAction::Thumb, value);
+    });
 }
 
-std::uint64_t QtTreeView::TopRow() const noexcept
+QRect QtTreeView::rowRect(std::uint64_t row) const
 {
-    return static_cast<std::uint64_t>(verticalScrollBar()->value()) / static_cast<std::uint64_t>(RowHeight());
+    return ToQRect(m_core.RowRect(row));
 }
 
-QRect QtTreeView::RowRect(std::uint64_t row) const
+PVirtualNode QtTreeView::nodeAt(const QPoint &point) const
 {
-    const long long y = static_cast<long long>(row) * RowHeight() - verticalScrollBar()->value();
-    const int clamped = static_cast<int>(std::clamp<long long>(y, INT_MIN / 2, INT_MAX / 2));
-    return {0, clamped, viewport()->width(), RowHeight()};
+    return m_core.NodeAt({point.x(), point.y()});
 }
 
-PVirtualNode QtTreeView::NodeAt(const QPoint &point) const
+void QtTreeView::ensureVisible(PVirtualNode node)
 {
-    if (point.y() < 0)
-        return nullptr;
-    const std::uint64_t row =
-        (static_cast<std::uint64_t>(verticalScrollBar()->value()) + static_cast<std::uint64_t>(point.y())) /
-        static_cast<std::uint64_t>(RowHeight());
-    return tree_.GetNodeAtRow(row);
+    m_core.EnsureVisible(node);
 }
 
-void QtTreeView::EnsureVisible(PVirtualNode node)
+void QtTreeView::showScrollBars()
 {
-    if (!node || !tree_.IsVisible(node))
-        return;
-    // Rows added earlier in this turn of the loop are not in the range yet;
-    // scrolling to one of them must not stop at the old end.
-    if (scrollBarUpdatePending_)
-        UpdateScrollBars();
-    const QRect rect = RowRect(tree_.GetRowOf(node));
-    QScrollBar *bar = verticalScrollBar();
-    if (rect.top() < 0)
-        bar->setValue(bar->value() + rect.top());
-    else if (rect.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + rect.bottom() + 1 - viewport()->height());
+    m_scrollBarsPending = false;
+    m_showingScrollBars = true;
+    for (const ScrollAxis axis : {ScrollAxis::Vertical, ScrollAxis::Horizontal}) {
+        const ScrollModel &model = m_core.Scroll(axis);
+        QScrollBar *bar = axis == ScrollAxis::Vertical ? verticalScrollBar() : horizontalScrollBar();
+        bar->setRange(0, model.NativeMaximum());
+        bar->setPageStep(model.NativePage());
+        bar->setSingleStep(model.NativeLine());
+        bar->setValue(model.NativeValue());
+    }
+    m_showingScrollBars = false;
+    m_header->setOffset(m_core.HorizontalOffset());
 }
 
-TColumnIndex QtTreeView::ColumnOfSection(int section) const noexcept
-{
-    return tree_.Header().ColumnCount() == 0 ? NoColumn : section;
-}
-
-int QtTreeView::IndentOf(unsigned level) const noexcept
-{
-    const bool root = tree_.TreeOptions().PaintOptions.Contains(toShowRoot);
-    return tree_.Indent() * static_cast<int>(level + (root ? 1 : 0));
-}
-
-void QtTreeView::UpdateScrollBars()
-{
-    const int h = RowHeight();
-    const std::uint64_t rows = tree_.VisibleCount();
-    // A scroll bar counts in int: beyond that many pixels the last rows are
-    // reached by keyboard only.
-    const long long total = std::min<long long>(static_cast<long long>(rows) * h, INT_MAX);
-    QScrollBar *v = verticalScrollBar();
-    v->setSingleStep(h);
-    v->setPageStep(std::max(h, viewport()->height()));
-    v->setRange(0, static_cast<int>(std::max<long long>(0, total - viewport()->height())));
-
-    QScrollBar *hbar = horizontalScrollBar();
-    hbar->setSingleStep(20);
-    hbar->setPageStep(std::max(1, viewport()->width()));
-    hbar->setRange(0, std::max(0, header_->length() - viewport()->width()));
-}
-
-void QtTreeView::ScheduleScrollBarUpdate()
+void QtTreeView::ScrollBarsChanged()
 {
     // Every range change of a scroll bar posts an event of its own; presses
     // that come faster than the loop turns share one update instead.
-    if (scrollBarUpdatePending_)
+    if (!m_insertingNodes) {
+        showScrollBars();
         return;
-    scrollBarUpdatePending_ = true;
+    }
+    if (m_scrollBarsPending)
+        return;
+    m_scrollBarsPending = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            scrollBarUpdatePending_ = false;
-            UpdateScrollBars();
+            if (m_scrollBarsPending)
+                showScrollBars();
         },
         Qt::QueuedConnection);
 }
 
-void QtTreeView::UpdateHeaderGeometry()
+void QtTreeView::Invalidate(const ViewRect &rect)
 {
-    const bool visible = tree_.Header().Options.Contains(hoVisible);
-    const int height = visible ? tree_.Header().Height : 0;
-    setViewportMargins(0, height, 0, 0);
-    const QRect vg = viewport()->geometry();
-    header_->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
-    header_->setVisible(visible);
+    viewport()->update(ToQRect(rect));
 }
 
-void QtTreeView::SyncHeader()
+void QtTreeView::Scrolled(int dx, int dy)
 {
-    const TVTHeader &settings = tree_.Header();
-    syncing_ = true;
-    headerModel_->reload();
-    header_->setSectionsMovable(settings.Options.Contains(hoDrag));
-    header_->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
-                                                                            : QHeaderView::Fixed);
-    header_->setFont(MapFont(settings.Font));
+    viewport()->scroll(dx, dy);
+}
+
+void QtTreeView::PanningChanged(bool active)
+{
+    // Without a button held, Qt reports pointer moves only while tracking.
+    viewport()->setMouseTracking(active);
+    if (active) {
+        viewport()->setCursor(Qt::SizeAllCursor);
+        m_panClock.start();
+        m_panTimer.start();
+    } else {
+        viewport()->unsetCursor();
+        m_panTimer.stop();
+    }
+}
+
+void QtTreeView::TakeFocus()
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+void QtTreeView::updateHeaderGeometry()
+{
+    const bool visible = m_tree.Header().Options.Contains(hoVisible);
+    const int height = visible ? m_tree.Header().Height : 0;
+    setViewportMargins(0, height, 0, 0);
+    const QRect vg = viewport()->geometry();
+    m_header->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
+    m_header->setVisible(visible);
+}
+
+void QtTreeView::syncHeader()
+{
+    const TVTHeader &settings = m_tree.Header();
+    m_syncingHeader = true;
+    m_headerModel->reload();
+    m_header->setSectionsMovable(settings.Options.Contains(hoDrag));
+    m_header->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
+                                                                             : QHeaderView::Fixed);
+    m_header->setFont(MapFont(settings.Font));
     int minWidth = TVirtualTreeColumn::DefaultMinWidth;
     int maxWidth = TVirtualTreeColumn::DefaultMaxWidth;
     for (int i = 0; i < settings.ColumnCount(); ++i) {
         minWidth = std::min(minWidth, settings.Column(i).MinWidth);
         maxWidth = std::max(maxWidth, settings.Column(i).MaxWidth);
     }
-    header_->setMinimumSectionSize(minWidth);
-    header_->setMaximumSectionSize(maxWidth);
+    m_header->setMinimumSectionSize(minWidth);
+    m_header->setMaximumSectionSize(maxWidth);
     if (settings.ColumnCount() == 0)
-        header_->resizeSection(0, std::max(minWidth, viewport()->width()));
-    for (int i = 0; i < settings.ColumnCount() && i < header_->count(); ++i)
-        header_->resizeSection(i, settings.Column(i).Width);
+        m_header->resizeSection(0, std::max(minWidth, viewport()->width()));
+    for (int i = 0; i < settings.ColumnCount() && i < m_header->count(); ++i)
+        m_header->resizeSection(i, settings.Column(i).Width);
     const auto order = settings.ColumnsInPositionOrder();
-    for (int visual = 0; visual < static_cast<int>(order.size()) && visual < header_->count(); ++visual)
-        header_->moveSection(header_->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
-    syncing_ = false;
-    UpdateHeaderGeometry();
-    UpdateScrollBars();
-    viewport()->update();
+    for (int visual = 0; visual < static_cast<int>(order.size()) && visual < m_header->count(); ++visual)
+        m_header->moveSection(m_header->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
+    m_syncingHeader = false;
+    updateHeaderGeometry();
+    m_core.StructureChanged();
 }
 
-void QtTreeView::SyncOptions()
+void QtTreeView::syncOptions()
 {
-    UpdateScrollBars();
-    viewport()->update();
+    m_core.StructureChanged();
 }
 
-void QtTreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
+void QtTreeView::nodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    ScheduleScrollBarUpdate();
-    AnnounceNodesInserted(*this, parent, first, count);
-    if (parent && !tree_.IsVisible(parent))
-        return;
-    // Only rows from the new nodes' elder sibling (its line now continues)
-    // down can look different; below the view nothing needs painting.
-    std::uint64_t from = 0;
-    if (parent && !tree_.Expanded(parent))
-        from = tree_.GetRowOf(parent); // only its button appears
-    else if (PVirtualNode elder = first > 0 ? tree_.GetChild(parent, first - 1) : parent)
-        from = tree_.GetRowOf(elder);
-    const QRect rect = RowRect(from);
-    if (rect.top() < viewport()->height())
-        viewport()->update(0, std::max(0, rect.top()), viewport()->width(), viewport()->height());
+    m_insertingNodes = true;
+    m_core.NodesInserted(parent, first, count);
+    m_insertingNodes = false;
+    announceRows(parent, first, count);
 }
 
-void QtTreeView::StructureChanged()
+void QtTreeView::expansionChanged(PVirtualNode node)
 {
-    UpdateScrollBars();
-    viewport()->update();
-    AnnounceStructureChanged(*this);
+    m_core.ExpansionChanged(node);
+    announceReset();
+}
+
+void QtTreeView::focusChanged(PVirtualNode from, PVirtualNode to)
+{
+    m_core.FocusChanged(from, to);
+    announceFocus();
+}
+
+void QtTreeView::structureChanged()
+{
+    m_core.StructureChanged();
+    announceReset();
 }
 
 void QtTreeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateHeaderGeometry();
-    UpdateScrollBars();
+    updateHeaderGeometry();
+    m_core.SetViewportSize(viewport()->width(), viewport()->height());
+    if (m_tree.Header().ColumnCount() == 0 && m_header->count() > 0) {
+        m_syncingHeader = true;
+        m_header->resizeSection(0, std::max(TVirtualTreeColumn::DefaultMinWidth, viewport()->width()));
+        m_syncingHeader = false;
+    }
 }
 
-void QtTreeView::scrollContentsBy(int dx, int dy)
+void QtTreeView::scrollContentsBy(int, int)
 {
-    header_->setOffset(horizontalScrollBar()->value());
-    if (dx != 0)
-        viewport()->update();
-    else
-        viewport()->scroll(0, dy);
+    // The core moves the rows (Scrolled) and the header (showScrollBars).
 }
 
 void QtTreeView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const QRect exposed = event->rect();
-    const int h = RowHeight();
-    const int value = verticalScrollBar()->value();
-    std::uint64_t row =
-        static_cast<std::uint64_t>(value + std::max(0, exposed.top())) / static_cast<std::uint64_t>(h);
-    int y = static_cast<int>(static_cast<long long>(row) * h - value);
-    for (PVirtualNode node = tree_.GetNodeAtRow(row); node && y <= exposed.bottom();
-         node = tree_.GetNextVisible(node), y += h)
-        PaintRow(painter, node, y, exposed);
+    const ColumnLayout columns = m_core.Columns();
+    // Rect by rect: a focus move repaints two rows, not all between them.
+    for (const QRect &exposed : event->region()) {
+        const RowsToPaint rows =
+            m_core.RowsIn({exposed.left(), exposed.top(), exposed.width(), exposed.height()});
+        int y = rows.top;
+        PVirtualNode node = rows.first;
+        for (std::uint64_t i = 0; node && i < rows.count;
+             ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
+            paintRow(painter, node, y, columns, exposed);
+    }
 }
 
-void QtTreeView::PaintRow(QPainter &painter, PVirtualNode node, int y, const QRect &exposed)
+void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const ColumnLayout &columns,
+                          const QRect &exposed)
 {
-    const auto &options = tree_.TreeOptions();
+    const auto &options = m_tree.TreeOptions();
     const bool fullRow = options.SelectionOptions.Contains(toFullRowSelect);
-    const bool selected = tree_.Selected(node);
+    const bool selected = m_tree.Selected(node);
     const bool active = hasFocus();
-    const unsigned level = tree_.GetNodeLevel(node);
-    const int h = RowHeight();
-    const TColumnIndex mainColumn = tree_.Header().ColumnCount() == 0 ? NoColumn : tree_.Header().MainColumn;
+    const int h = rowHeight();
     const QPalette &pal = palette();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
+    const QFontMetrics metrics(font());
 
-    for (int visual = 0; visual < header_->count(); ++visual) {
-        const int section = header_->logicalIndex(visual);
-        if (header_->isSectionHidden(section))
+    for (const ColumnSpan &span : columns.Spans()) {
+        const int x = span.left - m_core.HorizontalOffset();
+        if (x > exposed.right() || x + span.width <= exposed.left())
             continue;
-        const int x = header_->sectionViewportPosition(section);
-        const int width = header_->sectionSize(section);
-        if (x > exposed.right() || x + width <= exposed.left())
-            continue;
-        const TColumnIndex column = ColumnOfSection(section);
-        const bool isMain = column == mainColumn;
+        const bool isMain = span.column == columns.MainColumn();
         int textLeft = x;
         painter.save();
-        painter.setClipRect(QRect(x, y, width, h));
+        painter.setClipRect(QRect(x, y, span.width, h));
         if (isMain) {
-            textLeft += IndentOf(level);
-            PaintLines(painter, node, level, x, y);
+            textLeft += IndentOf(m_tree, m_tree.GetNodeLevel(node));
+            paintDecoration(painter, node, x, y);
         }
-        const QRect cell(textLeft, y, std::max(0, x + width - textLeft), h);
+        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), h);
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
             painter.fillRect(cell, pal.color(group, QPalette::Highlight));
-        const QString text = CellText(node, column, ttNormal);
-        const QRect textRect = cell.adjusted(textMargin, 0, -textMargin, 0);
+        const QString text = cellText(node, span.column, ttNormal);
+        const QRect textRect = cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
         painter.setPen(pal.color(group, highlight ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics metrics(font());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (options.PaintOptions.Contains(toShowStaticText)) {
-            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * textMargin;
+            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * CellTextMargin;
             painter.setPen(pal.color(QPalette::Disabled, QPalette::Text));
             painter.drawText(QRect(sx, y, std::max(0, textRect.right() - sx), h),
-                             Qt::AlignVCenter | Qt::AlignLeft, CellText(node, column, ttStatic));
+                             Qt::AlignVCenter | Qt::AlignLeft, cellText(node, span.column, ttStatic));
         }
-        if (isMain && active && node == tree_.FocusedNode() &&
+        if (isMain && active && node == m_tree.FocusedNode() &&
             !options.PaintOptions.Contains(toHideFocusRect)) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -328,20 +418,40 @@ void QtTreeView::PaintRow(QPainter &painter, PVirtualNode node, int y, const QRe
     }
 }
 
-QString QtTreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
+void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const
+{
+    const RowDecoration decoration = m_core.Decorate(node);
+    const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
+    QPen dotted(palette().color(QPalette::Mid));
+    dotted.setStyle(Qt::DotLine);
+    painter.setPen(dotted);
+    for (const LineSegment &segment : decoration.lines)
+        line(segment);
+    if (const auto &button = decoration.button) {
+        const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
+        painter.fillRect(box, palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        line(button->bar);
+        if (button->stem)
+            line(*button->stem);
+    }
+}
+
+QString QtTreeView::cellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
     try {
-        const WideString text = tree_.GetText(node, column, type);
+        const WideString text = m_tree.GetText(node, column, type);
         return QString::fromUtf16(text.c_bstr(), text.Length());
     } catch (...) {
         // No error box may open inside a paint: the failure is reported as
         // the next message, once however many cells failed.
-        if (!errorPending_) {
-            errorPending_ = true;
+        if (!m_errorPending) {
+            m_errorPending = true;
             QMetaObject::invokeMethod(
                 this,
                 [this, error = std::current_exception()] {
-                    errorPending_ = false;
+                    m_errorPending = false;
                     DispatchMessage([&] { std::rethrow_exception(error); });
                 },
                 Qt::QueuedConnection);
@@ -350,155 +460,110 @@ QString QtTreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextTyp
     }
 }
 
-void QtTreeView::PaintLines(QPainter &painter, PVirtualNode node, unsigned level, int x, int y) const
-{
-    const auto &paint = tree_.TreeOptions().PaintOptions;
-    const int depth = static_cast<int>(level) - (paint.Contains(toShowRoot) ? 0 : 1);
-    if (depth < 0)
-        return;
-    const int indent = tree_.Indent();
-    const int h = RowHeight();
-    const int mid = y + h / 2;
-    const auto jointX = [&](int d) { return x + d * indent + indent / 2; };
-    const int jx = jointX(depth);
-
-    if (paint.Contains(toShowTreeLines)) {
-        QPen pen(palette().color(QPalette::Mid));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        const bool firstOfAll = node->Parent == tree_.RootNode() && node->Index == 0;
-        const bool hasNext = HasNextSibling(tree_, node);
-        painter.drawLine(jx, firstOfAll ? mid : y, jx, hasNext ? y + h - 1 : mid);
-        painter.drawLine(jx, mid, x + (depth + 1) * indent - 1, mid);
-        int d = depth - 1;
-        for (PVirtualNode a = node->Parent; a != tree_.RootNode() && d >= 0; a = a->Parent, --d)
-            if (HasNextSibling(tree_, a))
-                painter.drawLine(jointX(d), y, jointX(d), y + h - 1);
-    }
-    if (paint.Contains(toShowButtons) && tree_.HasChildren(node)) {
-        const QRect box(jx - 4, mid - 4, 8, 8);
-        painter.fillRect(box, palette().color(QPalette::Base));
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(box);
-        painter.drawLine(box.left() + 2, mid, box.right() - 2, mid);
-        if (!tree_.Expanded(node))
-            painter.drawLine(jx, box.top() + 2, jx, box.bottom() - 2);
-    }
-}
-
-bool QtTreeView::OnButton(PVirtualNode node, const QPoint &point) const
-{
-    if (!node || !tree_.HasChildren(node))
-        return false;
-    const int section = tree_.Header().ColumnCount() == 0 ? 0 : tree_.Header().MainColumn;
-    const unsigned level = tree_.GetNodeLevel(node);
-    const int left = header_->sectionViewportPosition(section) + IndentOf(level) - tree_.Indent();
-    return point.x() >= left && point.x() < left + tree_.Indent();
-}
-
-void QtTreeView::Focus(PVirtualNode node)
-{
-    if (!node)
-        return;
-    const PVirtualNode before = tree_.FocusedNode();
-    DispatchMessage([&] { tree_.SetFocusedNode(node); });
-    EnsureVisible(node);
-    if (tree_.FocusedNode() != before)
-        AnnounceFocus(*this);
-}
-
 void QtTreeView::keyPressEvent(QKeyEvent *event)
 {
-    PVirtualNode focused = tree_.FocusedNode();
-    const auto rowsPerPage = [&] { return std::max<std::uint64_t>(1, viewport()->height() / RowHeight()); };
-    const auto nodeAtRow = [&](long long row) {
-        const long long last = static_cast<long long>(tree_.VisibleCount()) - 1;
-        return tree_.GetNodeAtRow(
-            static_cast<std::uint64_t>(std::clamp<long long>(row, 0, std::max(0LL, last))));
-    };
-    const long long row = focused ? static_cast<long long>(tree_.GetRowOf(focused)) : -1;
-    switch (event->key()) {
-    case Qt::Key_Down:
-        Focus(focused ? tree_.GetNextVisible(focused) : nodeAtRow(0));
-        break;
-    case Qt::Key_Up:
-        Focus(focused ? tree_.GetPreviousVisible(focused) : nodeAtRow(0));
-        break;
-    case Qt::Key_PageDown:
-        Focus(nodeAtRow(row < 0 ? 0 : row + static_cast<long long>(rowsPerPage()) - 1));
-        break;
-    case Qt::Key_PageUp:
-        Focus(nodeAtRow(row < 0 ? 0 : row - static_cast<long long>(rowsPerPage()) + 1));
-        break;
-    case Qt::Key_Home:
-        Focus(nodeAtRow(0));
-        break;
-    case Qt::Key_End:
-        Focus(nodeAtRow(static_cast<long long>(tree_.VisibleCount()) - 1));
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Right:
-        if (focused && tree_.HasChildren(focused) && !tree_.Expanded(focused))
-            DispatchMessage([&] { tree_.SetExpanded(focused, true); });
-        else if (event->key() == Qt::Key_Right && focused && tree_.Expanded(focused))
-            Focus(tree_.GetChild(focused, 0));
-        break;
-    case Qt::Key_Minus:
-    case Qt::Key_Left:
-        if (focused && tree_.Expanded(focused))
-            DispatchMessage([&] { tree_.SetExpanded(focused, false); });
-        else if (event->key() == Qt::Key_Left && focused && focused->Parent != tree_.RootNode())
-            Focus(focused->Parent);
-        break;
-    default:
+    if (m_core.KeyDown(KeyOf(event->key())))
+        event->accept();
+    else
         QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 void QtTreeView::mousePressEvent(QMouseEvent *event)
 {
-    setFocus(Qt::MouseFocusReason);
-    PVirtualNode node = NodeAt(event->position().toPoint());
-    if (!node)
-        return;
-    if (event->button() == Qt::LeftButton && OnButton(node, event->position().toPoint())) {
-        DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
-        return;
-    }
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        Focus(node);
+    const QPoint at = event->position().toPoint();
+    if (const auto button = ButtonOf(event->button()))
+        m_core.MouseDown(*button, {at.x(), at.y()});
+}
+
+void QtTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (const auto button = ButtonOf(event->button()))
+        m_core.MouseUp(*button, {at.x(), at.y()});
+}
+
+void QtTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    m_core.MouseMove({at.x(), at.y()});
 }
 
 void QtTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    PVirtualNode node = NodeAt(event->position().toPoint());
-    if (node && tree_.HasChildren(node) && tree_.TreeOptions().MiscOptions.Contains(toToggleOnDblClick))
-        DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
-    else
-        mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (const auto button = ButtonOf(event->button()))
+        m_core.MouseDoubleClick(*button, {at.x(), at.y()});
 }
 
-void QtTreeView::UpdateFocusedRow()
+void QtTreeView::wheelEvent(QWheelEvent *event)
 {
-    // Focus changes only the focused row's look (its highlight and focus rect).
-    PVirtualNode focused = tree_.FocusedNode();
-    if (focused && tree_.IsVisible(focused))
-        viewport()->update(RowRect(tree_.GetRowOf(focused)));
+    const QPoint delta = event->angleDelta();
+    const int lines = QApplication::wheelScrollLines();
+    if (delta.y() != 0)
+        m_core.Wheel(delta.y(), lines, ScrollAxis::Vertical);
+    if (delta.x() != 0)
+        m_core.Wheel(delta.x(), lines, ScrollAxis::Horizontal);
+    event->accept();
 }
 
 void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    UpdateFocusedRow();
-    AnnounceFocusIn(*this);
+    m_core.FocusIn();
+    // Qt announces the widget itself right after this event: the focused
+    // cell is announced later, so that it is what a reader hears last.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &QtTreeView::announceFocus, Qt::QueuedConnection);
 }
 
 void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    UpdateFocusedRow();
+    m_core.FocusOut();
+}
+
+void QtTreeView::announceFocus()
+{
+    PVirtualNode focused = m_tree.FocusedNode();
+    if (!QAccessible::isActive() || !hasFocus() || !focused || !m_tree.IsVisible(focused))
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    const std::uint64_t row = m_tree.GetRowOf(focused);
+    const ColumnLayout columns = m_core.Columns();
+    const int column = std::max(0, columns.MainColumn());
+    QAccessibleInterface *cell =
+        cells && row <= INT_MAX ? cells->cellAt(static_cast<int>(row), column) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    // The one selected node is the focused one.
+    QAccessibleEvent selection(cell, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
+}
+
+void QtTreeView::announceRows(PVirtualNode parent, unsigned first, unsigned count)
+{
+    if (!QAccessible::isActive() || count == 0 ||
+        (parent && !(m_tree.IsVisible(parent) && m_tree.Expanded(parent))))
+        return;
+    // New nodes have no children yet: they take one row each.
+    const std::uint64_t row = m_tree.GetRowOf(m_tree.GetChild(parent, first));
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::RowsInserted);
+    event.setFirstRow(ClampToInt(row));
+    event.setLastRow(ClampToInt(row + count - 1));
+    event.setFirstColumn(0);
+    event.setLastColumn(AccessibleColumns(m_tree) - 1);
+    QAccessible::updateAccessibility(&event);
+}
+
+void QtTreeView::announceReset()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace platform::qt

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "tree/VirtualNode.h"
+#include "tree/view/TreeViewCore.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -14,36 +17,40 @@ namespace platform::qt {
 class QtHeaderModel;
 
 // Draws a string tree, painting only the rows in sight and asking the tree
-// for the text of each visible cell as it paints it: the cost of a paint, a
-// scroll or an appended row does not grow with the number of rows. Rows are
-// the tree's node height; tree lines run from the root; one node is focused
-// and selected, highlighted in the main column only unless full-row
-// selection is on; Qt's header view resizes and reorders the columns.
-class QtTreeView final : public QAbstractScrollArea
+// for the text of each visible cell as it paints it. What the list does with
+// input, scrolling, focus and repainting is the view core's; this class
+// translates Qt's events for it, shows its scroll bars, draws what it
+// describes, and tells screen readers what changed. Qt's header view resizes
+// and reorders the columns.
+class QtTreeView final : public QAbstractScrollArea, private platform::view::ViewHost
 {
+    Q_OBJECT
+
 public:
-    explicit QtTreeView(TVirtualStringTree &tree);
+    explicit QtTreeView(TVirtualStringTree &tree, QWidget *parent = nullptr);
 
-    TVirtualStringTree &Tree() const noexcept { return tree_; }
-    QHeaderView *Header() const noexcept { return header_; }
-    int RowHeight() const noexcept;
+    TVirtualStringTree &tree() const noexcept { return m_tree; }
+    const platform::view::TreeViewCore &core() const noexcept { return m_core; }
+    QHeaderView *header() const noexcept { return m_header; }
+    int rowHeight() const noexcept { return m_core.RowHeight(); }
     // The first row in sight.
-    std::uint64_t TopRow() const noexcept;
+    std::uint64_t topRow() const noexcept { return m_core.TopRow(); }
     // Where row `row` is drawn, in viewport coordinates.
-    QRect RowRect(std::uint64_t row) const;
+    QRect rowRect(std::uint64_t row) const;
     // The node drawn at a viewport point, or null.
-    PVirtualNode NodeAt(const QPoint &point) const;
+    PVirtualNode nodeAt(const QPoint &point) const;
     // Scrolls as little as needed to bring the node's row into sight.
-    void EnsureVisible(PVirtualNode node);
-
+    void ensureVisible(PVirtualNode node);
     // A cell's text from the tree; a failure is reported after the paint.
-    QString CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
+    QString cellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
 
     // What the tree tells its view.
-    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count);
-    void StructureChanged();
-    void SyncHeader();
-    void SyncOptions();
+    void nodesInserted(PVirtualNode parent, unsigned first, unsigned count);
+    void expansionChanged(PVirtualNode node);
+    void focusChanged(PVirtualNode from, PVirtualNode to);
+    void structureChanged();
+    void syncHeader();
+    void syncOptions();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,30 +58,43 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void UpdateScrollBars();
-    void ScheduleScrollBarUpdate();
-    void UpdateHeaderGeometry();
-    // Where the joint of a node at `level` is and where its text starts,
-    // relative to the main column's left edge.
-    int IndentOf(unsigned level) const noexcept;
-    void PaintRow(QPainter &painter, PVirtualNode node, int y, const QRect &exposed);
-    void PaintLines(QPainter &painter, PVirtualNode node, unsigned level, int x, int y) const;
-    bool OnButton(PVirtualNode node, const QPoint &point) const;
-    void Focus(PVirtualNode node);
-    void UpdateFocusedRow();
-    TColumnIndex ColumnOfSection(int section) const noexcept;
+    // ViewHost
+    void Invalidate(const platform::view::ViewRect &rect) override;
+    void Scrolled(int dx, int dy) override;
+    void ScrollBarsChanged() override;
+    void PanningChanged(bool active) override;
+    void TakeFocus() override;
 
-    TVirtualStringTree &tree_;
-    QHeaderView *header_;
-    QtHeaderModel *headerModel_;
-    bool syncing_ = false;
-    bool errorPending_ = false;
-    bool scrollBarUpdatePending_ = false;
+    void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
+    void showScrollBars();
+    void updateHeaderGeometry();
+    void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
+                  const QRect &exposed);
+    void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
+    // Screen readers hear of the focused cell, and of rows added or replaced.
+    void announceFocus();
+    void announceRows(PVirtualNode parent, unsigned first, unsigned count);
+    void announceReset();
+
+    TVirtualStringTree &m_tree;
+    platform::view::TreeViewCore m_core;
+    QHeaderView *m_header;
+    QtHeaderModel *m_headerModel;
+    QTimer m_panTimer;
+    QElapsedTimer m_panClock;
+    bool m_syncingHeader = false;
+    bool m_showingScrollBars = false;
+    bool m_scrollBarsPending = false;
+    bool m_insertingNodes = false;
+    bool m_errorPending = false;
 };
 
 } // namespace platform::qt

@@ -468,6 +468,12 @@ void TBaseVirtualTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirecti
         peer->EndReorder();
 }
 
+void TBaseVirtualTree::SetDefaultNodeHeight(int height)
+{
+    defaultNodeHeight_ = std::clamp(height, 1, 65535);
+    OptionsChanged();
+}
+
 void TBaseVirtualTree::OptionsChanged()
 {
     if (TreePeer())

@@ -99,6 +99,8 @@ public:
     void OptionsChanged();
 
     int DefaultNodeHeight() const noexcept { return defaultNodeHeight_; }
+    // Every row's height in pixels, 1 to 65535; the view lays its rows out anew.
+    void SetDefaultNodeHeight(int height);
     int Indent() const noexcept { return indent_; }
 
     bool ReadProperty(const PropertyReader &property) override;

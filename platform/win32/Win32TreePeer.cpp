@@ -29,15 +29,16 @@ void Win32TreePeer::SetFont(const TFont &font)
         view_->Repaint();
 }
 
-void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned)
+void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
 {
     insertParent_ = parent;
     insertFirst_ = first;
+    insertCount_ = count;
 }
 
 void Win32TreePeer::EndInsertNodes()
 {
-    view_->NodesInserted(insertParent_, insertFirst_);
+    view_->NodesInserted(insertParent_, insertFirst_, insertCount_);
 }
 
 void Win32TreePeer::EndReorder()
@@ -45,9 +46,14 @@ void Win32TreePeer::EndReorder()
     view_->StructureChanged();
 }
 
-void Win32TreePeer::ExpansionChanged(PVirtualNode)
+void Win32TreePeer::ExpansionChanged(PVirtualNode node)
 {
-    view_->StructureChanged();
+    view_->ExpansionChanged(node);
+}
+
+void Win32TreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
+{
+    view_->FocusChanged(from, to);
 }
 
 void Win32TreePeer::EndClear()

@@ -25,6 +25,7 @@ public:
     void BeginReorder(PVirtualNode) override {}
     void EndReorder() override;
     void ExpansionChanged(PVirtualNode node) override;
+    void FocusChanged(PVirtualNode from, PVirtualNode to) override;
     void BeginClear() override {}
     void EndClear() override;
     void HeaderChanged() override;
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<Win32TreeView> view_;
     PVirtualNode insertParent_ = nullptr;
     unsigned insertFirst_ = 0;
+    unsigned insertCount_ = 0;
 };
 
 } // namespace platform::win32

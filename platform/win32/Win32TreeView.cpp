@@ -1,104 +1,152 @@
 #include "win32/Win32TreeView.h"
 
-#include "win32/Win32ScrollBars.h"
-
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
-#include "win32/Win32Colors.h"
 #include "win32/Win32ControlPeer.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 #include <vector>
 
 namespace platform::win32 {
 
+using platform::view::ColumnLayout;
+using platform::view::ColumnSpan;
+using platform::view::LineSegment;
+using platform::view::MouseButton;
+using platform::view::PanningMode;
+using platform::view::RowDecoration;
+using platform::view::RowsToPaint;
+using platform::view::ScrollAxis;
+using platform::view::ViewKey;
+using platform::view::ViewPoint;
+using platform::view::ViewRect;
+
 namespace {
 
 // A failure inside a paint, reported once the paint is over.
 constexpr UINT ReportErrorMessage = WM_APP + 1;
+// The core changed what the native bars and the header show.
+constexpr UINT FollowCoreMessage = WM_APP + 2;
+constexpr UINT_PTR panTimer = 1;
 constexpr int textMargin = 2;
-constexpr int horizontalLine = 20;
-
-struct ColumnSpan
-{
-    TColumnIndex column;
-    int left;
-    int width;
-};
-
-bool HasNextSibling(TVirtualStringTree &tree, PVirtualNode node)
-{
-    PVirtualNode parent = node->Parent == tree.RootNode() ? nullptr : node->Parent;
-    return node->Index + 1 < tree.ChildCount(parent);
-}
-
-// The columns left to right as drawn, scrolled by `scrollX`; without columns,
-// one unnamed column as wide as the view.
-std::vector<ColumnSpan> ColumnSpans(const TVTHeader &header, int scrollX, int viewWidth)
-{
-    std::vector<ColumnSpan> spans;
-    if (header.ColumnCount() == 0) {
-        spans.push_back({NoColumn, -scrollX, std::max(viewWidth, TVirtualTreeColumn::DefaultMinWidth)});
-        return spans;
-    }
-    int x = -scrollX;
-    for (TColumnIndex column : header.ColumnsInPositionOrder()) {
-        const int width = header.Column(column).Width;
-        spans.push_back({column, x, width});
-        x += width;
-    }
-    return spans;
-}
-
-int TotalWidth(const TVTHeader &header)
-{
-    long long total = 0;
-    for (int i = 0; i < header.ColumnCount(); ++i)
-        total += header.Column(i).Width;
-    return static_cast<int>(std::min<long long>(total, INT_MAX));
-}
-
-int ClientWidth(HWND window)
-{
-    RECT client;
-    ::GetClientRect(window, &client);
-    return client.right;
-}
 
 // Dotted like the system's own tree lines: every other pixel, in step with
 // the grid so that lines of neighbouring rows join up.
-void DottedLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF color)
+void DottedLine(HDC dc, const LineSegment &line, int x, int y, COLORREF color)
 {
-    if (x1 == x2) {
-        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-            if (((x1 + y) & 1) == 0)
-                ::SetPixelV(dc, x1, y, color);
-    } else {
-        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
-            if (((x + y1) & 1) == 0)
-                ::SetPixelV(dc, x, y1, color);
+    const int x1 = x + std::min(line.x1, line.x2);
+    const int x2 = x + std::max(line.x1, line.x2);
+    const int y1 = y + std::min(line.y1, line.y2);
+    const int y2 = y + std::max(line.y1, line.y2);
+    for (int py = y1; py <= y2; ++py)
+        for (int px = x1; px <= x2; ++px)
+            if (((px + py) & 1) == 0)
+                ::SetPixelV(dc, px, py, color);
+}
+
+void FillLine(HDC dc, const LineSegment &line, int x, int y, int color)
+{
+    RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};
+    ::FillRect(dc, &pixels, ::GetSysColorBrush(color));
+}
+
+void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y)
+{
+    const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
+    for (const LineSegment &line : decoration.lines)
+        DottedLine(dc, line, x, y, lineColor);
+    if (const auto &button = decoration.button) {
+        RECT box{x + button->box.left, y + button->box.top, x + button->box.Right(),
+                 y + button->box.Bottom()};
+        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
+        ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
+        FillLine(dc, button->bar, x, y, COLOR_WINDOWTEXT);
+        if (button->stem)
+            FillLine(dc, *button->stem, x, y, COLOR_WINDOWTEXT);
     }
 }
 
-POINT PointOf(LPARAM lParam) noexcept
+std::optional<ViewKey> ViewKeyOf(WPARAM key) noexcept
 {
-    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (key) {
+    case VK_UP:
+        return ViewKey::Up;
+    case VK_DOWN:
+        return ViewKey::Down;
+    case VK_PRIOR:
+        return ViewKey::PageUp;
+    case VK_NEXT:
+        return ViewKey::PageDown;
+    case VK_HOME:
+        return ViewKey::Home;
+    case VK_END:
+        return ViewKey::End;
+    case VK_LEFT:
+        return ViewKey::Left;
+    case VK_RIGHT:
+        return ViewKey::Right;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+        return ViewKey::Plus;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        return ViewKey::Minus;
+    case VK_ESCAPE:
+        return ViewKey::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The window's update region within `rows` as bands of whole lines, top to
+// bottom, each as wide as the region: a row is drawn once however the
+// region is cut up.
+std::vector<RECT> UpdateBands(HWND window, const RECT &rows)
+{
+    std::vector<RECT> bands;
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    if (::GetUpdateRgn(window, region, FALSE) > NULLREGION) {
+        HRGN clip = ::CreateRectRgnIndirect(&rows);
+        ::CombineRgn(region, region, clip, RGN_AND);
+        ::DeleteObject(clip);
+        std::vector<char> buffer(::GetRegionData(region, 0, nullptr));
+        auto *data = reinterpret_cast<RGNDATA *>(buffer.data());
+        if (!buffer.empty() && ::GetRegionData(region, static_cast<DWORD>(buffer.size()), data)) {
+            const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
+            std::vector<RECT> sorted(rects, rects + data->rdh.nCount);
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const RECT &a, const RECT &b) { return a.top < b.top; });
+            for (const RECT &r : sorted) {
+                if (!bands.empty() && r.top <= bands.back().bottom) {
+                    RECT &last = bands.back();
+                    last = {std::min(last.left, r.left), last.top, std::max(last.right, r.right),
+                            std::max(last.bottom, r.bottom)};
+                } else {
+                    bands.push_back(r);
+                }
+            }
+        }
+    }
+    ::DeleteObject(region);
+    return bands;
+}
+
+int WheelLines() noexcept
+{
+    UINT lines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return lines == WHEEL_PAGESCROLL ? platform::view::WheelScrollsPage : static_cast<int>(lines);
 }
 
 } // namespace
 
 Win32TreeView::Win32TreeView(TVirtualStringTree &tree, HWND window, const Win32ControlPeer &peer)
-    : tree_(tree), window_(window), peer_(peer), header_(window, tree)
+    : tree_(tree), window_(window), peer_(peer), header_(window, tree), core_(tree, *this),
+      vertical_(window, SB_VERT), horizontal_(window, SB_HORZ)
 {
-}
-
-int Win32TreeView::RowHeight() const noexcept
-{
-    return std::max(1, tree_.DefaultNodeHeight());
 }
 
 int Win32TreeView::HeaderHeight() const noexcept
@@ -114,59 +162,44 @@ RECT Win32TreeView::RowsArea() const noexcept
     return area;
 }
 
-long long Win32TreeView::RowTop(std::uint64_t row) const noexcept
+ViewPoint Win32TreeView::ViewPointOf(LPARAM lParam) const noexcept
 {
-    return HeaderHeight() + static_cast<long long>(row) * RowHeight() - scrollY_;
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) - HeaderHeight()};
 }
 
-PVirtualNode Win32TreeView::NodeAt(POINT point) noexcept
+void Win32TreeView::FitViewport()
 {
-    if (point.y < HeaderHeight())
-        return nullptr;
-    const auto row = static_cast<std::uint64_t>(static_cast<long long>(scrollY_) + point.y - HeaderHeight()) /
-                     static_cast<std::uint64_t>(RowHeight());
-    return tree_.GetNodeAtRow(row);
+    const RECT rows = RowsArea();
+    core_.SetViewportSize(rows.right - rows.left, rows.bottom - rows.top);
 }
 
-int Win32TreeView::IndentOf(unsigned level) const noexcept
+void Win32TreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    const bool root = tree_.TreeOptions().PaintOptions.Contains(toShowRoot);
-    return tree_.Indent() * static_cast<int>(level + (root ? 1 : 0));
+    core_.NodesInserted(parent, first, count);
 }
 
-void Win32TreeView::NodesInserted(PVirtualNode parent, unsigned first)
+void Win32TreeView::ExpansionChanged(PVirtualNode node)
 {
-    UpdateScrollBars();
-    if (parent && !tree_.IsVisible(parent))
-        return;
-    // Only rows from the new nodes' elder sibling (its line now continues)
-    // down can look different; below the view nothing needs painting.
-    std::uint64_t from = 0;
-    if (parent && !tree_.Expanded(parent))
-        from = tree_.GetRowOf(parent);
-    else if (PVirtualNode elder = first > 0 ? tree_.GetChild(parent, first - 1) : parent)
-        from = tree_.GetRowOf(elder);
-    RECT area = RowsArea();
-    const long long top = RowTop(from);
-    if (top >= area.bottom)
-        return;
-    area.top = static_cast<LONG>(std::max<long long>(area.top, top));
-    ::InvalidateRect(window_, &area, FALSE);
+    core_.ExpansionChanged(node);
+}
+
+void Win32TreeView::FocusChanged(PVirtualNode from, PVirtualNode to)
+{
+    core_.FocusChanged(from, to);
 }
 
 void Win32TreeView::StructureChanged()
 {
-    UpdateScrollBars();
-    Repaint();
+    core_.StructureChanged();
 }
 
 void Win32TreeView::SyncHeader()
 {
     headerFont_ = MapFont(tree_.Header().Font);
     header_.Sync(headerFont_.get());
-    UpdateScrollBars();
-    LayoutHeader();
-    Repaint();
+    FitViewport();
+    core_.StructureChanged();
+    FollowCore();
 }
 
 void Win32TreeView::Repaint()
@@ -175,257 +208,164 @@ void Win32TreeView::Repaint()
     ::InvalidateRect(window_, &area, FALSE);
 }
 
-void Win32TreeView::UpdateScrollBars()
+void Win32TreeView::Invalidate(const ViewRect &rect)
 {
-    if (updatingScrollBars_)
+    const int top = HeaderHeight();
+    const RECT area{rect.left, rect.top + top, rect.Right(), rect.Bottom() + top};
+    ::InvalidateRect(window_, &area, FALSE);
+}
+
+void Win32TreeView::Scrolled(int dx, int dy)
+{
+    const RECT rows = RowsArea();
+    // Pixels waiting to be drawn would move with the rest: draw all instead.
+    if (::GetUpdateRect(window_, nullptr, FALSE))
+        ::InvalidateRect(window_, &rows, FALSE);
+    else
+        ::ScrollWindowEx(window_, dx, dy, &rows, &rows, nullptr, nullptr, SW_INVALIDATE);
+    // The header moves with the columns at once, not a turn later.
+    if (dx != 0)
+        LayoutHeader();
+}
+
+void Win32TreeView::ScrollBarsChanged()
+{
+    if (following_ || followPosted_)
         return;
-    updatingScrollBars_ = true;
+    followPosted_ = ::PostMessageW(window_, FollowCoreMessage, 0, 0) != 0;
+    if (!followPosted_)
+        FollowCore();
+}
+
+void Win32TreeView::FollowCore()
+{
+    if (following_)
+        return;
+    following_ = true;
+    followPosted_ = false;
     // Showing one bar narrows the view, which may call for the other.
     for (int pass = 0; pass < 3; ++pass) {
-        const RECT before = RowsArea();
-        // A scroll bar counts in int: beyond that many pixels the last rows
-        // are reached by keyboard only.
-        const long long total =
-            std::min<long long>(static_cast<long long>(tree_.VisibleCount()) * RowHeight(), INT_MAX);
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = static_cast<int>(std::max<long long>(0, total - 1));
-        info.nPage = static_cast<UINT>(std::max<LONG>(0, before.bottom - before.top));
-        info.nPos = scrollY_;
-        ::SetScrollInfo(window_, SB_VERT, &info, TRUE);
-        info.nMax = std::max(0, TotalWidth(tree_.Header()) - 1);
-        info.nPage = static_cast<UINT>(std::max<LONG>(0, before.right));
-        info.nPos = scrollX_;
-        ::SetScrollInfo(window_, SB_HORZ, &info, TRUE);
-        const RECT after = RowsArea();
+        RECT before;
+        ::GetClientRect(window_, &before);
+        vertical_.Show(core_.Scroll(ScrollAxis::Vertical));
+        horizontal_.Show(core_.Scroll(ScrollAxis::Horizontal));
+        RECT after;
+        ::GetClientRect(window_, &after);
         if (after.right == before.right && after.bottom == before.bottom)
             break;
+        FitViewport();
     }
-    scrollY_ = ::GetScrollPos(window_, SB_VERT);
-    scrollX_ = ::GetScrollPos(window_, SB_HORZ);
-    updatingScrollBars_ = false;
     LayoutHeader();
+    following_ = false;
 }
 
 void Win32TreeView::LayoutHeader()
 {
     const int height = HeaderHeight();
+    const int scrollX = core_.HorizontalOffset();
+    RECT client;
+    ::GetClientRect(window_, &client);
     // The header scrolls with the rows: it starts left of the view by the
     // horizontal scroll and reaches its right edge.
-    ::SetWindowPos(header_.Handle(), nullptr, -scrollX_, 0, scrollX_ + ClientWidth(window_), height,
+    const RECT place{-scrollX, 0, client.right, height};
+    if (::EqualRect(&place, &headerPlace_))
+        return;
+    headerPlace_ = place;
+    ::SetWindowPos(header_.Handle(), nullptr, place.left, 0, place.right - place.left, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | (height > 0 ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
-void Win32TreeView::ScrollTo(int bar, long long position)
+void Win32TreeView::PanningChanged(bool active)
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_POS;
-    info.nPos = static_cast<int>(std::clamp<long long>(position, 0, INT_MAX));
-    ::SetScrollInfo(window_, bar, &info, TRUE);
-    int &current = bar == SB_VERT ? scrollY_ : scrollX_;
-    const int now = ::GetScrollPos(window_, bar);
-    if (now == current)
-        return;
-    current = now;
-    if (bar == SB_HORZ) {
-        LayoutHeader();
-        ::InvalidateRect(window_, nullptr, FALSE);
+    if (active) {
+        lastPanTick_ = ::GetTickCount();
+        ::SetTimer(window_, panTimer, PanningMode::TickMs, nullptr);
+        // Moves away from the window still steer the panning.
+        ::SetCapture(window_);
     } else {
-        Repaint();
+        ::KillTimer(window_, panTimer);
+        if (::GetCapture() == window_)
+            ::ReleaseCapture();
     }
+    ::SetCursor(::LoadCursorW(nullptr, active ? IDC_SIZEALL : IDC_ARROW));
 }
 
-void Win32TreeView::Scroll(int bar, UINT request)
+void Win32TreeView::TakeFocus()
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    ::GetScrollInfo(window_, bar, &info);
-    const int line = bar == SB_VERT ? RowHeight() : horizontalLine;
-    if (const auto target = ScrollRequestTarget(info, request, line))
-        ScrollTo(bar, *target);
+    if (::GetFocus() != window_)
+        ::SetFocus(window_);
 }
 
-void Win32TreeView::Wheel(int delta)
+bool Win32TreeView::KeyDown(WPARAM key)
 {
-    UINT lines = 3;
-    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    // Fine-grained wheels send fractions of a notch; they add up.
-    wheelRemainder_ += delta;
-    const int notches = wheelRemainder_ / WHEEL_DELTA;
-    wheelRemainder_ %= WHEEL_DELTA;
-    if (notches == 0)
-        return;
-    const RECT area = RowsArea();
-    const long long step = lines == WHEEL_PAGESCROLL
-                               ? std::max<long long>(RowHeight(), area.bottom - area.top)
-                               : static_cast<long long>(lines) * RowHeight();
-    ScrollTo(SB_VERT, scrollY_ - notches * step);
-}
-
-void Win32TreeView::EnsureVisible(PVirtualNode node)
-{
-    if (!node || !tree_.IsVisible(node))
-        return;
-    const RECT area = RowsArea();
-    const long long top = RowTop(tree_.GetRowOf(node));
-    if (top < area.top)
-        ScrollTo(SB_VERT, scrollY_ + (top - area.top));
-    else if (top + RowHeight() > area.bottom)
-        ScrollTo(SB_VERT, scrollY_ + (top + RowHeight() - area.bottom));
-}
-
-void Win32TreeView::Focus(PVirtualNode node)
-{
-    if (!node)
-        return;
-    DispatchMessage([&] { tree_.SetFocusedNode(node); });
-    EnsureVisible(node);
-    Repaint();
-}
-
-void Win32TreeView::KeyDown(WPARAM key)
-{
-    PVirtualNode focused = tree_.FocusedNode();
-    const RECT area = RowsArea();
-    const long long perPage = std::max<long long>(1, (area.bottom - area.top) / RowHeight());
-    const auto nodeAtRow = [&](long long row) {
-        const long long last = static_cast<long long>(tree_.VisibleCount()) - 1;
-        return tree_.GetNodeAtRow(
-            static_cast<std::uint64_t>(std::clamp<long long>(row, 0, std::max(0LL, last))));
-    };
-    const long long row = focused ? static_cast<long long>(tree_.GetRowOf(focused)) : -1;
-    switch (key) {
-    case VK_DOWN:
-        Focus(focused ? tree_.GetNextVisible(focused) : nodeAtRow(0));
-        break;
-    case VK_UP:
-        Focus(focused ? tree_.GetPreviousVisible(focused) : nodeAtRow(0));
-        break;
-    case VK_NEXT:
-        Focus(nodeAtRow(row < 0 ? 0 : row + perPage - 1));
-        break;
-    case VK_PRIOR:
-        Focus(nodeAtRow(row < 0 ? 0 : row - perPage + 1));
-        break;
-    case VK_HOME:
-        Focus(nodeAtRow(0));
-        break;
-    case VK_END:
-        Focus(nodeAtRow(static_cast<long long>(tree_.VisibleCount()) - 1));
-        break;
-    case VK_ADD:
-    case VK_RIGHT:
-        if (focused && tree_.HasChildren(focused) && !tree_.Expanded(focused))
-            DispatchMessage([&] { tree_.SetExpanded(focused, true); });
-        else if (key == VK_RIGHT && focused && tree_.Expanded(focused))
-            Focus(tree_.GetChild(focused, 0));
-        break;
-    case VK_SUBTRACT:
-    case VK_LEFT:
-        if (focused && tree_.Expanded(focused))
-            DispatchMessage([&] { tree_.SetExpanded(focused, false); });
-        else if (key == VK_LEFT && focused && focused->Parent != tree_.RootNode())
-            Focus(focused->Parent);
-        break;
-    default:
-        break;
-    }
-}
-
-bool Win32TreeView::OnButton(PVirtualNode node, POINT point) const
-{
-    if (!node || !tree_.HasChildren(node))
-        return false;
-    const TColumnIndex main = tree_.Header().ColumnCount() == 0 ? NoColumn : tree_.Header().MainColumn;
-    for (const ColumnSpan &span : ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_))) {
-        if (span.column != main)
-            continue;
-        const int left = span.left + IndentOf(tree_.GetNodeLevel(node)) - tree_.Indent();
-        return point.x >= left && point.x < left + tree_.Indent();
-    }
-    return false;
-}
-
-void Win32TreeView::MouseDown(POINT point, bool left)
-{
-    ::SetFocus(window_);
-    PVirtualNode node = NodeAt(point);
-    if (!node)
-        return;
-    if (left && OnButton(node, point))
-        DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
-    else
-        Focus(node);
-}
-
-void Win32TreeView::DoubleClick(POINT point)
-{
-    PVirtualNode node = NodeAt(point);
-    if (node && tree_.HasChildren(node) && tree_.TreeOptions().MiscOptions.Contains(toToggleOnDblClick))
-        DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
-    else
-        MouseDown(point, true);
+    const std::optional<ViewKey> viewKey = ViewKeyOf(key);
+    return viewKey && core_.KeyDown(*viewKey);
 }
 
 void Win32TreeView::Paint()
 {
+    if (followPosted_)
+        FollowCore();
+    // Only the bands that need it are drawn, not the box around them: two
+    // rows far apart (a focus move) cost those two rows.
+    const std::vector<RECT> bands = UpdateBands(window_, RowsArea());
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window_, &paint);
-    RECT area;
-    const RECT rows = RowsArea();
-    if (::IntersectRect(&area, &paint.rcPaint, &rows)) {
-        // Drawn off screen and copied in one go, so no row flickers.
-        const int width = area.right - area.left;
-        const int height = area.bottom - area.top;
-        HDC memory = ::CreateCompatibleDC(dc);
-        BitmapHandle bitmap(::CreateCompatibleBitmap(dc, width, height));
-        {
-            const SelectedObject selectedBitmap(memory, bitmap.get());
-            const SelectedObject selectedFont(memory, peer_.Font() ? peer_.Font()
-                                                                   : ::GetStockObject(DEFAULT_GUI_FONT));
-            ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
-            ::FillRect(memory, &area, peer_.Background());
-            ::SetBkMode(memory, TRANSPARENT);
-            const int h = RowHeight();
-            const auto firstRow =
-                static_cast<std::uint64_t>(static_cast<long long>(scrollY_) + area.top - rows.top) /
-                static_cast<std::uint64_t>(h);
-            auto y = static_cast<int>(RowTop(firstRow));
-            for (PVirtualNode node = tree_.GetNodeAtRow(firstRow); node && y < area.bottom;
-                 node = tree_.GetNextVisible(node), y += h)
-                PaintRow(memory, node, y, area);
-            ::BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
-        }
-        ::DeleteDC(memory);
-    }
+    for (const RECT &band : bands)
+        PaintBand(dc, band);
     ::EndPaint(window_, &paint);
 }
 
-void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
+void Win32TreeView::PaintBand(HDC dc, const RECT &area)
+{
+    // Drawn off screen and copied in one go, so no row flickers.
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int top = HeaderHeight();
+    HDC memory = ::CreateCompatibleDC(dc);
+    BitmapHandle bitmap(::CreateCompatibleBitmap(dc, width, height));
+    {
+        const SelectedObject selectedBitmap(memory, bitmap.get());
+        const SelectedObject selectedFont(memory,
+                                          peer_.Font() ? peer_.Font() : ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+        ::FillRect(memory, &area, peer_.Background());
+        ::SetBkMode(memory, TRANSPARENT);
+        const RowsToPaint toPaint = core_.RowsIn({area.left, area.top - top, width, height});
+        const ColumnLayout columns = core_.Columns();
+        const int h = core_.RowHeight();
+        int y = top + toPaint.top;
+        PVirtualNode node = toPaint.first;
+        for (std::uint64_t i = 0; node && i < toPaint.count; ++i, node = tree_.GetNextVisible(node), y += h)
+            PaintRow(memory, node, y, area, columns);
+        ::BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
+    }
+    ::DeleteDC(memory);
+}
+
+void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area, const ColumnLayout &columns)
 {
     const auto &options = tree_.TreeOptions();
     const bool fullRow = options.SelectionOptions.Contains(toFullRowSelect);
     const bool selected = tree_.Selected(node);
     const bool active = ::GetFocus() == window_;
-    const unsigned level = tree_.GetNodeLevel(node);
-    const int h = RowHeight();
-    const TColumnIndex mainColumn = tree_.Header().ColumnCount() == 0 ? NoColumn : tree_.Header().MainColumn;
+    const int h = core_.RowHeight();
+    const int scrollX = core_.HorizontalOffset();
 
-    for (const ColumnSpan &span : ColumnSpans(tree_.Header(), scrollX_, ClientWidth(window_))) {
-        if (span.left >= area.right || span.left + span.width <= area.left)
+    for (const ColumnSpan &span : columns.Spans()) {
+        const int left = span.left - scrollX;
+        if (left >= area.right || left + span.width <= area.left)
             continue;
-        const bool isMain = span.column == mainColumn;
+        const bool isMain = span.column == columns.MainColumn();
         const int saved = ::SaveDC(dc);
-        ::IntersectClipRect(dc, span.left, y, span.left + span.width, y + h);
-        int textLeft = span.left;
+        ::IntersectClipRect(dc, left, y, left + span.width, y + h);
+        int textLeft = left;
         if (isMain) {
-            textLeft += IndentOf(level);
-            PaintLines(dc, node, level, span.left, y);
+            const RowDecoration decoration = core_.Decorate(node);
+            PaintDecoration(dc, decoration, left, y);
+            textLeft += decoration.textLeft;
         }
-        RECT cell{textLeft, y, std::max(textLeft, span.left + span.width), y + h};
+        RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
             ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -450,42 +390,6 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area)
             ::DrawFocusRect(dc, &cell);
         }
         ::RestoreDC(dc, saved);
-    }
-}
-
-void Win32TreeView::PaintLines(HDC dc, PVirtualNode node, unsigned level, int x, int y) const
-{
-    const auto &paint = tree_.TreeOptions().PaintOptions;
-    const int depth = static_cast<int>(level) - (paint.Contains(toShowRoot) ? 0 : 1);
-    if (depth < 0)
-        return;
-    const int indent = tree_.Indent();
-    const int h = RowHeight();
-    const int mid = y + h / 2;
-    const auto jointX = [&](int d) { return x + d * indent + indent / 2; };
-    const int jx = jointX(depth);
-    const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
-
-    if (paint.Contains(toShowTreeLines)) {
-        const bool firstOfAll = node->Parent == tree_.RootNode() && node->Index == 0;
-        const bool hasNext = HasNextSibling(tree_, node);
-        DottedLine(dc, jx, firstOfAll ? mid : y, jx, hasNext ? y + h - 1 : mid, lineColor);
-        DottedLine(dc, jx, mid, x + (depth + 1) * indent - 1, mid, lineColor);
-        int d = depth - 1;
-        for (PVirtualNode a = node->Parent; a != tree_.RootNode() && d >= 0; a = a->Parent, --d)
-            if (HasNextSibling(tree_, a))
-                DottedLine(dc, jointX(d), y, jointX(d), y + h - 1, lineColor);
-    }
-    if (paint.Contains(toShowButtons) && tree_.HasChildren(node)) {
-        RECT box{jx - 4, mid - 4, jx + 5, mid + 5};
-        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
-        ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        RECT bar{box.left + 2, mid, box.right - 2, mid + 1};
-        ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_WINDOWTEXT));
-        if (!tree_.Expanded(node)) {
-            RECT stem{jx, box.top + 2, jx + 1, box.bottom - 2};
-            ::FillRect(dc, &stem, ::GetSysColorBrush(COLOR_WINDOWTEXT));
-        }
     }
 }
 
@@ -515,8 +419,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SIZE:
-        UpdateScrollBars();
-        ::InvalidateRect(window_, nullptr, FALSE);
+        FitViewport();
+        FollowCore();
         return 0;
     case WM_PAINT:
         Paint();
@@ -525,37 +429,78 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The paint covers every pixel of the rows; the header is its own.
         return 1;
     case WM_VSCROLL:
-        Scroll(SB_VERT, LOWORD(wParam));
+    case WM_HSCROLL: {
+        // The native bar is read: it must show the core's state first.
+        FollowCore();
+        const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
+        if (const auto action = ScrollActionOf(LOWORD(wParam)))
+            core_.ScrollBar(bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal, *action,
+                            ThumbPosition(window_, bar, wParam));
         return 0;
-    case WM_HSCROLL:
-        Scroll(SB_HORZ, LOWORD(wParam));
-        return 0;
+    }
     case WM_MOUSEWHEEL:
-        Wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        core_.Wheel(GET_WHEEL_DELTA_WPARAM(wParam), WheelLines());
         return 0;
     case WM_KEYDOWN:
-        KeyDown(wParam);
-        return 0;
+        if (KeyDown(wParam))
+            return 0;
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
+        core_.MouseDown(MouseButton::Left, ViewPointOf(lParam));
+        return 0;
     case WM_RBUTTONDOWN:
-        MouseDown(PointOf(lParam), message == WM_LBUTTONDOWN);
+        core_.MouseDown(MouseButton::Right, ViewPointOf(lParam));
+        return 0;
+    case WM_MBUTTONDOWN:
+        core_.MouseDown(MouseButton::Middle, ViewPointOf(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        DoubleClick(PointOf(lParam));
+        core_.MouseDoubleClick(MouseButton::Left, ViewPointOf(lParam));
         return 0;
+    case WM_RBUTTONDBLCLK:
+        core_.MouseDoubleClick(MouseButton::Right, ViewPointOf(lParam));
+        return 0;
+    case WM_MBUTTONDBLCLK:
+        core_.MouseDoubleClick(MouseButton::Middle, ViewPointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        core_.MouseUp(MouseButton::Left, ViewPointOf(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        core_.MouseUp(MouseButton::Right, ViewPointOf(lParam));
+        break; // the context menu request follows
+    case WM_MBUTTONUP:
+        core_.MouseUp(MouseButton::Middle, ViewPointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        core_.MouseMove(ViewPointOf(lParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == panTimer) {
+            const DWORD now = ::GetTickCount();
+            core_.PanTick(static_cast<int>(now - std::exchange(lastPanTick_, now)));
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (core_.Panning()) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+            return TRUE;
+        }
+        break;
     case WM_SETFOCUS:
+        core_.FocusIn();
+        return 0;
     case WM_KILLFOCUS:
-        Repaint();
+        core_.FocusOut();
         return 0;
     case WM_NOTIFY: {
         const auto &notification = *reinterpret_cast<const NMHDR *>(lParam);
         if (const auto result = header_.Notify(notification)) {
-            if (notification.code == HDN_ITEMCHANGEDW) {
-                UpdateScrollBars();
-                Repaint();
-            }
+            if (notification.code == HDN_ITEMCHANGEDW)
+                core_.StructureChanged();
             return *result;
         }
         break;
@@ -567,6 +512,10 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // after a drop the whole window is drawn afresh.
         ::RedrawWindow(::GetAncestor(window_, GA_ROOT), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return 0;
+    case FollowCoreMessage:
+        if (followPosted_)
+            FollowCore();
         return 0;
     case ReportErrorMessage:
         ReportPendingError();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "tree/VirtualNode.h"
+#include "tree/view/TreeViewCore.h"
+#include "tree/view/ViewHost.h"
 #include "win32/Win32Handles.h"
 #include "win32/Win32HeaderControl.h"
+#include "win32/Win32ScrollBars.h"
 
-#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -14,14 +16,16 @@ namespace platform::win32 {
 
 class Win32ControlPeer;
 
-// Draws a string tree in its window, painting only the rows in sight and
-// asking the tree for the text of each visible cell as it paints it: the
-// cost of a paint, a scroll or an appended row does not grow with the number
-// of rows. Rows are the tree's node height; tree lines run from the root; one
-// node is focused and selected, highlighted in the main column only unless
-// full-row selection is on; the system's header control resizes and
-// reorders the columns.
-class Win32TreeView
+// A string tree in its window: the view core decides rows, scrolling, input,
+// focus and what to draw again; this class turns the window's messages into
+// the core's input, draws the rows in sight (asking the tree for each
+// visible cell's text as it paints it), keeps the native scroll bars and the
+// system's header control in step, and nothing else.
+//
+// The native bars and the header follow the core once per turn of the
+// message loop (or before the window paints, or before a bar is read), never
+// per appended row: a flood of appends costs the tree's work alone.
+class Win32TreeView final : private platform::view::ViewHost
 {
 public:
     // `peer` owns `window` and gives the font and colours.
@@ -30,36 +34,34 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What the tree tells its view.
-    void NodesInserted(PVirtualNode parent, unsigned first);
+    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count);
+    void ExpansionChanged(PVirtualNode node);
+    void FocusChanged(PVirtualNode from, PVirtualNode to);
     void StructureChanged();
     void SyncHeader();
     void Repaint();
 
 private:
-    int RowHeight() const noexcept;
+    // What the core asks of the window.
+    void Invalidate(const platform::view::ViewRect &rect) override;
+    void Scrolled(int dx, int dy) override;
+    void ScrollBarsChanged() override;
+    void PanningChanged(bool active) override;
+    void TakeFocus() override;
+
     int HeaderHeight() const noexcept;
     RECT RowsArea() const noexcept;
-    // Where a row's top is drawn, in client coordinates; 64 bits, as rows
-    // far below the view lie far past an int.
-    long long RowTop(std::uint64_t row) const noexcept;
-    PVirtualNode NodeAt(POINT point) noexcept;
-    int IndentOf(unsigned level) const noexcept;
-
-    void UpdateScrollBars();
+    platform::view::ViewPoint ViewPointOf(LPARAM lParam) const noexcept;
+    // The core's viewport is the client area below the header.
+    void FitViewport();
+    // Brings the native bars and the header up to date with the core.
+    void FollowCore();
     void LayoutHeader();
-    void ScrollTo(int bar, long long position);
-    void Scroll(int bar, UINT request);
-    void Wheel(int delta);
-    void EnsureVisible(PVirtualNode node);
-    void Focus(PVirtualNode node);
-    void KeyDown(WPARAM key);
-    void MouseDown(POINT point, bool left);
-    void DoubleClick(POINT point);
-    bool OnButton(PVirtualNode node, POINT point) const;
-
+    bool KeyDown(WPARAM key);
     void Paint();
-    void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area);
-    void PaintLines(HDC dc, PVirtualNode node, unsigned level, int x, int y) const;
+    void PaintBand(HDC dc, const RECT &area);
+    void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
+                  const platform::view::ColumnLayout &columns);
     // A cell's text from the tree; a failure is reported after the paint.
     std::wstring CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
     void ReportPendingError();
@@ -69,10 +71,13 @@ private:
     const Win32ControlPeer &peer_;
     Win32HeaderControl header_;
     FontHandle headerFont_;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
-    int wheelRemainder_ = 0;
-    bool updatingScrollBars_ = false;
+    platform::view::TreeViewCore core_;
+    NativeScrollBar vertical_;
+    NativeScrollBar horizontal_;
+    RECT headerPlace_{};
+    bool followPosted_ = false;
+    bool following_ = false;
+    DWORD lastPanTick_ = 0;
     std::exception_ptr pendingError_;
 };
 

@@ -5,10 +5,21 @@
 #   picture_pixel IMAGE X Y                grey level 0..255 of one pixel
 #   picture_ink IMAGE X Y W H              "N LEFT TOP": pixels darker than mid-grey in a crop, and where
 #                                          the first of them sits in it (glyphs, not lines or shading)
-#   check_list_rows IMAGE FRAME TOP W H ROWS
+#   picture_differences IMAGE X Y REFERENCE RX RY W H
+#                                          pixels that differ between a W×H crop of IMAGE at X,Y and one
+#                                          of REFERENCE at RX,RY
+#   check_list_cells IMAGE REFERENCE FRAME TOP W H ROWS
 #                                          the list at client y TOP (frame FRAME px, client W×H) shows a
-#                                          header and exactly ROWS rows of text; sets `problems` (empty if
-#                                          so) and `header_top`
+#                                          header with a caption in every column, and its rows area shows
+#                                          what REFERENCE shows: a picture of the rows area as it must look
+#                                          after ROWS presses, drawn at test time with the window system's
+#                                          own text drawing in the list's font (tests/e2e/ListReference on
+#                                          Linux); every cell right of the tree lines is compared pixel for
+#                                          pixel, and all below the rows. Sets `problems` (empty if so) and
+#                                          `header_top`
+#   check_list_rows IMAGE FRAME TOP W H ROWS
+#                                          the same by counting ink, for a window whose reference picture
+#                                          is not made yet (the Wine window, until a GDI reference exists)
 
 # The list as the layout declares it.
 header_h=17
@@ -28,6 +39,57 @@ picture_ink() {
         -bordercolor black -border 1 -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null) || true
     [[ $out =~ ^([0-9]+)\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "cannot measure the crop $4x$5+$2+$3 of $1"
     echo "${BASH_REMATCH[1]} $((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
+}
+
+picture_differences() {
+    local out
+    out=$(convert \( "$1" -crop "$7x$8+$2+$3" +repage \) \( "$4" -crop "$7x$8+$5+$6" +repage \) \
+        -compose difference -composite -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info: \
+        2>/dev/null) || true
+    [[ $out =~ ^[0-9]+$ ]] || fail "cannot compare the crop $7x$8+$2+$3 of $1 with $4"
+    echo "$out"
+}
+
+# The main column's tree lines are the view's own drawing; the reference has none.
+tree_indent=18
+
+check_list_cells() {
+    local image=$1 reference=$2 frame=$3 list_top=$4 client_w=$5 client_h=$6 rows=$7 row c x n left width
+    problems=()
+    header_top=$((list_top + frame))
+    local rows_top=$((header_top + header_h)) x0=$frame
+    local area_w=$((client_w - 2 * frame)) area_h=$((client_h - list_top - 2 * frame - header_h))
+    local ref_size
+    ref_size=$(convert "$reference" -format '%wx%h' info: 2>/dev/null) || fail "cannot read $reference"
+    [[ $ref_size == "${area_w}x${area_h}" ]] || fail "the reference $reference is $ref_size, the rows area ${area_w}x${area_h}"
+    # Captions are the header control's own drawing: they only have to be there.
+    x=$frame
+    for c in "${!column_widths[@]}"; do
+        read -r n _ < <(picture_ink "$image" $((x + 2)) $((header_top + 2)) $((column_widths[c] - 4)) $((header_h - 4)))
+        [[ $n -ge 8 ]] || problems+=("header, column ${column_names[c]}: no caption ($n dark pixels)")
+        x=$((x + column_widths[c]))
+    done
+    # The rows asked for and the one after them (blank in the reference), cell by cell.
+    for ((row = 0; row <= rows; row++)); do
+        left=0
+        for c in "${!column_widths[@]}"; do
+            width=${column_widths[c]}
+            if [[ $c -eq 0 ]]; then
+                left=$tree_indent
+                width=$((width - tree_indent))
+            fi
+            n=$(picture_differences "$image" $((x0 + left)) $((rows_top + row * row_h)) "$reference" "$left" \
+                $((row * row_h)) "$width" "$row_h")
+            [[ $n -eq 0 ]] || problems+=("row $((row + 1)), column ${column_names[c]}: $n pixels differ from the reference")
+            left=$((left + width))
+        done
+    done
+    # Everything under them, across the whole rows area.
+    local below=$(((rows + 1) * row_h))
+    if [[ $below -lt $area_h ]]; then
+        n=$(picture_differences "$image" "$x0" $((rows_top + below)) "$reference" 0 "$below" "$area_w" $((area_h - below)))
+        [[ $n -eq 0 ]] || problems+=("below row $((rows + 1)): $n pixels differ from the reference")
+    fi
 }
 
 check_list_rows() {

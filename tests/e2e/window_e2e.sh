@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Drives the real executable the way a person would: on a private Xvfb with openbox, clicks "노드 추가" three
-# times, reads the rows back from a screenshot, then closes the window with alt+F4 and expects exit code 0.
-# Usage: window_e2e.sh <phonebook-executable> [screenshot.png]
-#   The screenshot is kept (default: a new file in $TMPDIR) and its path is printed.
+# times, compares the list in a screenshot with a reference picture drawn at test time, then closes the window
+# with alt+F4 and expects exit code 0.
+# Usage: window_e2e.sh <phonebook-executable> <list-reference-tool> [screenshot.png]
+#   The list reference tool is tests/e2e/ListReference, built with the tests. The screenshot is kept
+#   (default: a new file in $TMPDIR) and its path is printed.
 set -euo pipefail
 
-if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 <phonebook-executable> [screenshot.png]" >&2
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 <phonebook-executable> <list-reference-tool> [screenshot.png]" >&2
     exit 2
 fi
 exe=$1
-screenshot=${2:-}
+reference_tool=$2
+screenshot=${3:-}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,10 +25,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/list_picture.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
+[[ -x $reference_tool ]] || fail "not an executable: $reference_tool"
 for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
-# Without a Hangul font Qt silently draws boxes, which would still count as ink below.
+# Without a Hangul font Qt silently draws boxes, in the reference as in the window.
 [[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
 
 work=$(mktemp -d)
@@ -126,10 +130,15 @@ fi
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
-check_list_rows "$screenshot" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
+# The reference is drawn on the same display, so that it has the program's fonts and rendering.
+reference=$work/reference.png
+QT_QPA_PLATFORM=xcb "$reference_tool" "$reference" $((client_w - 2 * frame)) \
+    $((client_h - list_top - 2 * frame - header_h)) "$expected_rows" || fail "cannot draw the list's reference"
+check_list_cells "$screenshot" "$reference" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
-    fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
-        "$(printf '\n  %s' "${problems[@]}")"
+    cp "$reference" "${screenshot%.png}.reference.png"
+    fail "the list does not show a header and exactly the $expected_rows rows asked for (see $screenshot and" \
+        "${screenshot%.png}.reference.png):$(printf '\n  %s' "${problems[@]}")"
 fi
 
 # Close it the way a user does; the manager only sends alt+F4's close to the active window.
@@ -141,4 +150,4 @@ wait "$app_pid" || status=$?
 app_pid=
 [[ $status -eq 0 ]] || fail "the program exited with status $status after alt+F4$(app_output)"
 
-echo "OK: header and $expected_rows rows shown, closed by alt+F4 with status 0 ($exe)"
+echo "OK: header and the $expected_rows rows asked for shown, closed by alt+F4 with status 0 ($exe)"

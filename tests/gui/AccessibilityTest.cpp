@@ -231,7 +231,7 @@ private slots:
     void cellsAreWhereTheyAreDrawn()
     {
         Press(3);
-        QHeaderView *header = view->Header();
+        QHeaderView *header = view->header();
         header->moveSection(header->visualIndex(2), 0); // as a drag does
         QAccessibleInterface *list = List();
         for (int column = 0; column < 3; ++column) {
@@ -259,7 +259,7 @@ private slots:
         Press(3);
         FocusTheList();
         QVERIFY(!Cell(1, 0)->state().selected);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->RowRect(1).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->rowRect(1).center());
         QAccessibleTableInterface *table = Table();
         QCOMPARE(table->selectedRows(), QList<int>{1});
         QVERIFY(table->isRowSelected(1));
@@ -309,7 +309,7 @@ private slots:
     {
         Press(3);
         FocusTheList();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->RowRect(1).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->rowRect(1).center());
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
         ScreenReader reader;

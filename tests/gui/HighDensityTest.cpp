@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(WidgetOf(Form1->Panel1)->geometry(), QRect(0, 0, 862, 41));
         QCOMPARE(WidgetOf(Form1->Button1)->geometry(), QRect(32, 8, 97, 25));
         auto *view = ViewOf(Form1->VirtualStringTree1);
-        QCOMPARE(view->Header()->height(), 17);
-        QCOMPARE(view->RowRect(0).height(), 18);
+        QCOMPARE(view->header()->height(), 17);
+        QCOMPARE(view->rowRect(0).height(), 18);
 
         const QImage picture = window->grab().toImage();
         QCOMPARE(picture.size(), QSize(Device(862, ratio), Device(606, ratio)));
@@ -78,15 +78,15 @@ private slots:
 
         auto *view = ViewOf(Form1->VirtualStringTree1);
         const QFontMetrics cells(view->font());
-        const QFontMetrics headers(view->Header()->font());
+        const QFontMetrics headers(view->header()->font());
         const char16_t *rows[] = {u"퀴마토", u"02-1234-5678", u"남자"};
         for (int column = 0; column < 3; ++column) {
-            const int width = view->Header()->sectionSize(column);
+            const int width = view->header()->sectionSize(column);
             const int indent = column == 0 ? 18 : 0;
             QVERIFY(cells.horizontalAdvance(QString::fromUtf16(rows[column])) + indent + 4 <= width);
-            const QString caption = view->Header()->model()->headerData(column, Qt::Horizontal).toString();
+            const QString caption = view->header()->model()->headerData(column, Qt::Horizontal).toString();
             QVERIFY(headers.horizontalAdvance(caption) + 4 <= width);
-            QVERIFY(cells.height() <= view->RowRect(0).height());
+            QVERIFY(cells.height() <= view->rowRect(0).height());
         }
         if (qEnvironmentVariableIsSet("PHONEBOOK_SCREENSHOT"))
             window->grab().save(qEnvironmentVariable("PHONEBOOK_SCREENSHOT"));

@@ -76,9 +76,9 @@ private slots:
         PVirtualNode last = tree->GetChild(nullptr, rows - 1);
         QCOMPARE(tree->FocusedNode(), last);
         QCOMPARE(bar->value(), bar->maximum());
-        const QRect bottom = view->RowRect(rows - 1);
+        const QRect bottom = view->rowRect(rows - 1);
         QVERIFY(bottom.top() >= 0 && bottom.bottom() < view->viewport()->height());
-        QCOMPARE(view->NodeAt(QPoint(5, view->viewport()->height() - 1)), last);
+        QCOMPARE(view->nodeAt(QPoint(5, view->viewport()->height() - 1)), last);
         QVERIFY(PaintedNodes().count(last));
 
         QTest::keyClick(view, Qt::Key_Home);
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(!inMiddle.count(tree->GetChild(nullptr, middle - 1)) ||
                 bar->maximum() / 2 % RowHeight(tree) != 0);
         QVERIFY(atTop.count(tree->GetChild(nullptr, 0)));
-        QCOMPARE(view->TopRow(), 0u);
+        QCOMPARE(view->topRow(), 0u);
     }
 
     void aRepaintAsksAsMuchAsWithFewRows()
@@ -132,7 +132,7 @@ private slots:
 
     void theHeaderStillReorders()
     {
-        QHeaderView *header = view->Header();
+        QHeaderView *header = view->header();
         header->moveSection(header->visualIndex(2), 0);
         QCOMPARE(tree->Header().Column(2).Position, 0);
         QApplication::processEvents();

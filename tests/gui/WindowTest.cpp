@@ -37,7 +37,7 @@ class WindowTest : public QObject
     }
     int Rows() const { return static_cast<int>(Form1->VirtualStringTree1->RootNodeCount()); }
     // The cells of which some part is in sight; the columns all fit across.
-    int VisibleCells() const { return RowsInSight(Form1->VirtualStringTree1) * view->Header()->count(); }
+    int VisibleCells() const { return RowsInSight(Form1->VirtualStringTree1) * view->header()->count(); }
     int SelectedRow() const
     {
         auto *tree = Form1->VirtualStringTree1;
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(view->geometry(), QRect(0, 41, 862, 565));
         QCOMPARE(panel->palette().color(panel->backgroundRole()), window->palette().color(QPalette::Button));
 
-        QHeaderView *header = view->Header();
+        QHeaderView *header = view->header();
         QVERIFY(header->isVisible());
         QCOMPARE(header->height(), 17);
         QCOMPARE(header->count(), 3);
@@ -102,7 +102,7 @@ private slots:
 
     void drawsHangulInTheDeclaredTextHeight()
     {
-        for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(view->Header()),
+        for (QWidget *w : {static_cast<QWidget *>(button), static_cast<QWidget *>(view->header()),
                            static_cast<QWidget *>(view)}) {
             const QFontMetrics metrics(w->font());
             QCOMPARE(metrics.height(), 13);
@@ -123,7 +123,7 @@ private slots:
             QCOMPARE(Cell(row, 0), QString("퀴마토"));
             QCOMPARE(Cell(row, 1), QString("02-1234-5678"));
             QCOMPARE(Cell(row, 2), QString("남자"));
-            QCOMPARE(view->RowRect(row), QRect(0, row * h, view->viewport()->width(), h));
+            QCOMPARE(view->rowRect(row), QRect(0, row * h, view->viewport()->width(), h));
         }
     }
 
@@ -161,7 +161,7 @@ private slots:
     void draggingAHeaderKeepsTheColumnsContent()
     {
         Press(3);
-        QHeaderView *header = view->Header();
+        QHeaderView *header = view->header();
         const int y = header->height() / 2;
         const QPoint from(header->sectionViewportPosition(2) + 35, y);
         QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
@@ -195,7 +195,7 @@ private slots:
 
     void resizingAColumnStaysWithinItsBounds()
     {
-        QHeaderView *header = view->Header();
+        QHeaderView *header = view->header();
         header->resizeSection(0, 3);
         QCOMPARE(header->sectionSize(0), 10);
         header->resizeSection(1, 20000);
@@ -227,7 +227,7 @@ private slots:
         Press(80);
         QTRY_COMPARE(bar->maximum(), 100 * RowHeight(Form1->VirtualStringTree1) - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
-        QCOMPARE(view->NodeAt(QPoint(30, 5)), Form1->VirtualStringTree1->GetChild(nullptr, 0));
+        QCOMPARE(view->nodeAt(QPoint(30, 5)), Form1->VirtualStringTree1->GetChild(nullptr, 0));
         Press(1);
         QTRY_COMPARE(bar->maximum(), 101 * RowHeight(Form1->VirtualStringTree1) - view->viewport()->height());
         QCOMPARE(bar->value(), 0);
@@ -238,7 +238,7 @@ private slots:
         Press(5);
         view->setFocus();
         QCOMPARE(SelectedRow(), -1);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->RowRect(1).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->rowRect(1).center());
         QCOMPARE(SelectedRow(), 1);
         QTest::keyClick(view, Qt::Key_Down);
         QCOMPARE(SelectedRow(), 2);
@@ -299,7 +299,7 @@ private slots:
         Press(100);
         const auto small = repaintCost();
         QVERIFY(small > 0);
-        QVERIFY(view->Header()->length() <= view->viewport()->width());
+        QVERIFY(view->header()->length() <= view->viewport()->width());
         QCOMPARE(small, static_cast<unsigned long long>(VisibleCells()));
         Press(100000 - 100);
         QCOMPARE(Rows(), 100000);

@@ -50,7 +50,7 @@ private:
     unsigned rows = 0;
 
     QWindow *Window() const { return w->window->windowHandle(); }
-    QHeaderView *Header() const { return w->view->Header(); }
+    QHeaderView *Header() const { return w->view->header(); }
     TVTHeader &Columns() const { return Form1->VirtualStringTree1->Header(); }
     QScrollBar *FormBar() const { return FormPeerOf(Form1)->ScrollArea()->verticalScrollBar(); }
 

@@ -194,7 +194,7 @@ private slots:
         auto *tree = Form1->VirtualStringTree1;
         QCOMPARE(tree->FocusedNode(), tree->GetNodeAtRow(999));
         QCOMPARE(w->view->verticalScrollBar()->value(), w->view->verticalScrollBar()->maximum());
-        QCOMPARE(w->view->RowRect(999).bottom(), w->view->viewport()->height() - 1);
+        QCOMPARE(w->view->rowRect(999).bottom(), w->view->viewport()->height() - 1);
     }
 };
 

@@ -179,4 +179,15 @@ TEST_F(ViewCore, CollapsingPullsTheViewBackWhenItEndsAboveTheBottom)
     EXPECT_EQ(h.TakeDirtyRows().size(), 3u) << "all rows in sight: a, b, c";
 }
 
+TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)
+{
+    h.core->SetViewportSize(480, 200);
+    EXPECT_EQ(h.TakeDirtyRows().size(), 6u) << "toFullRepaintOnResize is in force by default";
+    h.core->SetViewportSize(480, 200);
+    EXPECT_TRUE(h.TakeDirtyRows().empty()) << "the same size again";
+    h.tree.TreeOptions().MiscOptions.Exclude(toFullRepaintOnResize);
+    h.core->SetViewportSize(300, 150);
+    EXPECT_TRUE(h.TakeDirtyRows().empty()) << "the window draws what came into sight";
+}
+
 } // namespace

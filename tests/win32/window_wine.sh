@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
 # Drives the real Windows executable under Wine the way a person would: clicks "노드 추가" three times and
 # reads the rows back from a screenshot, drags the header "성별" in front of "이름" and checks that every
-# column's picture moved with it, then closes the window with alt+F4 and expects exit code 0.
-# Usage: window_wine.sh <phonebook.exe> [screenshot.png]
+# column's picture moved with it, then closes the window with alt+F4 and expects exit code 0. Before and
+# after the drag every cell must show, pixel for pixel, the text that GDI draws for it in a reference
+# picture made by TreeWindowTest.exe --reference.
+# Usage: window_wine.sh <phonebook.exe> <TreeWindowTest.exe> [screenshot.png]
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them. A screenshot of the window, frame and
 #   all, with the three rows is kept (default: a new file in $TMPDIR), the one after the drag beside it as
 #   <name>-dragged.png.
 set -euo pipefail
 
-if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 <phonebook.exe> [screenshot.png]" >&2
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 <phonebook.exe> <TreeWindowTest.exe> [screenshot.png]" >&2
     exit 2
 fi
 exe=$1
-screenshot=${2:-}
+reference_program=$2
+screenshot=${3:-}
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 # shellcheck source=tests/e2e/list_picture.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
+[[ -f $reference_program ]] || fail "no such executable: $reference_program"
+
+# What the client area must show after three presses, and after the drag: made first, while no other
+# window of ours is on the display.
+reference() {
+    wine "$reference_program" --reference "$(winepath -w "$1")" 3 ${2:+"$2"} >"$work/reference.log" 2>&1 \
+        </dev/null || fail "cannot make the reference picture $1: $(cat "$work/reference.log")"
+}
+reference "$work/reference.bmp"
+reference "$work/reference-dragged.bmp" 2,0,1
+# Pixels of client picture $1 that differ from reference $2 where the reference judges them (it is magenta
+# where it does not); a picture of the differences goes to $3.
+reference_differences() {
+    convert "$2" -transparent '#FF00FF' "$work/judged.png"
+    convert "$1" "$work/judged.png" -composite "$work/expected.png"
+    compare -metric AE "$1" "$work/expected.png" "$3" 2>&1 || true
+}
 
 start_program "$exe"
 wid=$(find_window Form1 30) # the first start of a prefix is slow
@@ -118,6 +138,9 @@ if [[ ${#problems[@]} -gt 0 ]]; then
     fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
         "$(printf '\n  %s' "${problems[@]}")"
 fi
+differ=$(reference_differences "$rows" "$work/reference.bmp" "${screenshot%.png}-differences.png")
+[[ $differ == 0 ]] || fail "$differ pixels of the cells differ from their text as GDI draws it" \
+    "(see $screenshot and ${screenshot%.png}-differences.png)"
 
 # Drag "성별" (header x 400..470) by small steps in front of "이름", as a hand would, and let go.
 drag_y=$((header_top + header_h / 2))
@@ -159,6 +182,9 @@ done
 if [[ ${#problems[@]} -gt 0 ]]; then
     fail "after the drag the columns are not 성별, 이름, 전화번호 (see $dragged):$(printf '\n  %s' "${problems[@]}")"
 fi
+differ=$(reference_differences "$work/dragged.png" "$work/reference-dragged.bmp" "${dragged%.png}-differences.png")
+[[ $differ == 0 ]] || fail "after the drag $differ pixels of the cells differ from their text as GDI draws it" \
+    "(see $dragged and ${dragged%.png}-differences.png)"
 
 # Close it the way a user does: alt+F4 to the focused window.
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true

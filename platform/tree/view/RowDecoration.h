@@ -39,6 +39,9 @@ struct RowDecoration
     int textLeft = 0;
 };
 
+// How far a cell's text keeps from the cell's left and right edges.
+constexpr int CellTextMargin = 2;
+
 // Where the text of a node at `level` starts, relative to the main column.
 int IndentOf(const TBaseVirtualTree &tree, unsigned level) noexcept;
 bool HasNextSibling(const TBaseVirtualTree &tree, PVirtualNode node) noexcept;

@@ -33,19 +33,28 @@ int TreeViewCore::RowHeight() const noexcept
 
 void TreeViewCore::SetViewportSize(int width, int height)
 {
+    const bool resized = std::max(0, width) != width_ || std::max(0, height) != height_;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     const std::int64_t top = vertical_.Offset();
     const std::int64_t left = horizontal_.Offset();
     UpdateRanges();
     host_.ScrollBarsChanged();
-    // A resize exposes new rows and columns at the edges only, unless growing
-    // pulled the content back into sight.
-    if (vertical_.Offset() != top || horizontal_.Offset() != left)
+    // Otherwise a resize exposes new rows and columns at the edges only,
+    // unless growing pulled the content back into sight.
+    const bool full = resized && tree_.TreeOptions().MiscOptions.Contains(toFullRepaintOnResize);
+    if (full || vertical_.Offset() != top || horizontal_.Offset() != left)
         InvalidateAll();
 }
 
 void TreeViewCore::UpdateRanges()
+{
+    UpdateVerticalRange();
+    horizontal_.SetViewportLength(width_);
+    horizontal_.SetContentLength(Columns().TotalWidth());
+}
+
+void TreeViewCore::UpdateVerticalRange()
 {
     const int h = RowHeight();
     const std::uint64_t rows = tree_.VisibleCount();
@@ -53,8 +62,6 @@ void TreeViewCore::UpdateRanges()
     vertical_.SetLineLength(h);
     vertical_.SetViewportLength(height_);
     vertical_.SetContentLength(rows > limit ? INT64_MAX : static_cast<std::int64_t>(rows) * h);
-    horizontal_.SetViewportLength(width_);
-    horizontal_.SetContentLength(Columns().TotalWidth());
 }
 
 std::int64_t TreeViewCore::RowTop(std::uint64_t row) const noexcept
@@ -385,7 +392,9 @@ void TreeViewCore::FocusOut()
 
 void TreeViewCore::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
 {
-    UpdateRanges();
+    // Rows only: the columns are as they were, and laying them out on every
+    // append would cost more than the append.
+    UpdateVerticalRange();
     host_.ScrollBarsChanged();
     if (parent && !tree_.IsVisible(parent))
         return;

@@ -50,7 +50,9 @@ struct RowsToPaint
 // - Repainting: a focus move draws the two rows again; an insert from the
 //   row whose look changes (the new rows' elder sibling, or the parent) to
 //   the bottom of the view; an expand or collapse from the node's row down;
-//   scrolling moves what is drawn; anything else draws everything.
+//   scrolling moves what is drawn; a resize draws everything with
+//   toFullRepaintOnResize, else what came into sight; anything else draws
+//   everything.
 // - The core asks the tree for nothing per row it does not show: the cost
 //   of an input, a paint or an insert does not grow with the number of rows.
 class TreeViewCore
@@ -112,6 +114,7 @@ public:
 
 private:
     void UpdateRanges();
+    void UpdateVerticalRange();
     void MoveBy(std::int64_t dx, std::int64_t dy);
     void InvalidateAll();
     void InvalidateRow(PVirtualNode node);

@@ -1,0 +1,244 @@
+// The behaviour table through the Qt view: real key, mouse and wheel events
+// into the widget, paints recorded as Qt delivers them.
+#include "FixtureView.h"
+#include "forms/Application.h"
+
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+#include <set>
+
+using namespace testing_support;
+
+namespace {
+
+// A real drag of a vertical scroll bar's thumb, far past the bar's end.
+void DragThumbToEnd(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.upsideDown = false;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height()));
+}
+
+class QtDriver final : public QObject, public behaviour::ViewDriver
+{
+public:
+    ~QtDriver() override { Drop(); }
+
+    // The old view goes with its tree, no longer watched.
+    void Drop()
+    {
+        if (view)
+            view->viewport()->removeEventFilter(this);
+        view = nullptr;
+        tree.reset();
+    }
+
+    void Reset() override
+    {
+        Drop();
+        tree = std::make_unique<TVirtualStringTree>(nullptr);
+        view = ShowFixture(*tree);
+        QVERIFY(view);
+        view->viewport()->installEventFilter(this);
+        QApplication::processEvents();
+        painted.clear();
+        texts = tree->TextRequestCount();
+    }
+    void Key(behaviour::ViewKey key) override
+    {
+        using K = behaviour::ViewKey;
+        static const std::map<K, Qt::Key> keys = {
+            {K::Up, Qt::Key_Up},         {K::Down, Qt::Key_Down},
+            {K::PageUp, Qt::Key_PageUp}, {K::PageDown, Qt::Key_PageDown},
+            {K::Home, Qt::Key_Home},     {K::End, Qt::Key_End},
+            {K::Left, Qt::Key_Left},     {K::Right, Qt::Key_Right},
+            {K::Plus, Qt::Key_Plus},     {K::Minus, Qt::Key_Minus},
+            {K::Escape, Qt::Key_Escape}, {K::Other, Qt::Key_A},
+        };
+        QTest::keyClick(view, keys.at(key));
+    }
+    static Qt::MouseButton QtButton(behaviour::MouseButton button)
+    {
+        switch (button) {
+        case behaviour::MouseButton::Left:
+            return Qt::LeftButton;
+        case behaviour::MouseButton::Right:
+            return Qt::RightButton;
+        case behaviour::MouseButton::Middle:
+            break;
+        }
+        return Qt::MiddleButton;
+    }
+    static QPoint At(behaviour::ViewPoint at) { return {at.x, at.y}; }
+    void Press(behaviour::MouseButton button, behaviour::ViewPoint at) override
+    {
+        QTest::mousePress(view->viewport(), QtButton(button), {}, At(at));
+    }
+    void Release(behaviour::MouseButton button, behaviour::ViewPoint at) override
+    {
+        QTest::mouseRelease(view->viewport(), QtButton(button), {}, At(at));
+    }
+    void MoveTo(behaviour::ViewPoint at) override { QTest::mouseMove(view->viewport(), At(at)); }
+    void DoubleClick(behaviour::ViewPoint at) override
+    {
+        // What a window system delivers for a double click: a click, then
+        // the second press as a double click (QTest sends that one alone).
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(at));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(at));
+    }
+    void Wheel(int delta) override
+    {
+        const QPointF at(200, 90);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void Thumb(int native) override
+    {
+        QScrollBar *bar = view->verticalScrollBar();
+        if (native != behaviour::ThumbEnd) {
+            bar->setSliderDown(true);
+            bar->setSliderPosition(native);
+            bar->setSliderDown(false);
+            return;
+        }
+        DragThumbToEnd(bar);
+    }
+    void Pan(int ms) override { QTest::qWait(ms); }
+    behaviour::Observation Observe() override
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        behaviour::Observation seen;
+        PVirtualNode focused = tree->FocusedNode();
+        seen.focusedRow = focused ? static_cast<std::int64_t>(tree->GetRowOf(focused)) : -1;
+        for (PVirtualNode n = tree->GetNodeAtRow(0); n; n = tree->GetNextVisible(n))
+            if (tree->Selected(n))
+                seen.selectedRow = static_cast<std::int64_t>(tree->GetRowOf(n));
+        seen.topRow = view->topRow();
+        seen.rowCount = tree->VisibleCount();
+        seen.offset = view->core().Scroll(platform::view::ScrollAxis::Vertical).Offset();
+        seen.panning = view->core().Panning();
+        seen.repainted = painted;
+        seen.textRequests = tree->TextRequestCount() - texts;
+        painted.clear();
+        texts = tree->TextRequestCount();
+        return seen;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (view && watched == view->viewport() && event->type() == QEvent::Paint) {
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
+                const auto rows = view->core().RowsIn({r.left(), r.top(), r.width(), r.height()});
+                for (std::uint64_t i = 0; i < rows.count; ++i)
+                    painted.insert(rows.firstRow + i);
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<TVirtualStringTree> tree;
+    platform::qt::QtTreeView *view = nullptr;
+    behaviour::RowSet painted;
+    unsigned long long texts = 0;
+};
+
+} // namespace
+
+class ViewBehaviourTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { application = QtApplication(); }
+    void cleanupTestCase() { application.reset(); }
+
+    void theQtViewFollowsTheTable_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto &table = behaviour::BehaviourTable();
+        for (int i = 0; i < static_cast<int>(table.size()); ++i)
+            QTest::newRow(table[static_cast<std::size_t>(i)].name) << i;
+    }
+    void theQtViewFollowsTheTable()
+    {
+        QFETCH(int, index);
+        QtDriver driver;
+        const auto failures =
+            behaviour::RunCase(driver, behaviour::BehaviourTable()[static_cast<std::size_t>(index)]);
+        if (QTest::currentTestFailed())
+            return;
+        QString report;
+        for (const std::string &failure : failures)
+            report += QString::fromStdString(failure) + "\n";
+        QVERIFY2(failures.empty(), qPrintable(report));
+    }
+
+    // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000
+    // pixels get there with few nodes.
+    void theThumbAtItsEndShowsTheLastRowBeyondIntPixels()
+    {
+        constexpr unsigned rows = 250'000;
+        TVirtualStringTree tree(nullptr);
+        tree.Header().AddColumn().Width = 200;
+        for (unsigned i = 0; i < rows; ++i)
+            tree.AddChild(nullptr);
+        tree.SetDefaultNodeHeight(10'000);
+        platform::qt::QtTreeView *view = ViewOf(&tree);
+        QVERIFY(view);
+        view->resize(300, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        const auto &scroll = view->core().Scroll(platform::view::ScrollAxis::Vertical);
+        QVERIFY(!scroll.Exact());
+        QScrollBar *bar = view->verticalScrollBar();
+        QCOMPARE(bar->maximum(), scroll.NativeMaximum());
+
+        std::set<PVirtualNode> painted;
+        tree.OnGetText = [&](TBaseVirtualTree *, PVirtualNode node, TColumnIndex, TVSTTextType,
+                             WideString &) { painted.insert(node); };
+        DragThumbToEnd(bar);
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        PVirtualNode last = tree.GetChild(nullptr, rows - 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(view->rowRect(rows - 1).bottom(), view->viewport()->height() - 1);
+        QVERIFY(painted.count(last));
+
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum() / 2);
+        bar->setSliderDown(false);
+        const std::uint64_t middle = view->topRow();
+        QVERIFY(middle > rows / 2 - rows / 100 && middle < rows / 2 + rows / 100);
+        bar->setSliderPosition(0);
+        QCOMPARE(view->topRow(), 0u);
+    }
+
+private:
+    std::unique_ptr<TApplication> application;
+};
+
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<ViewBehaviourTest>(argc, argv);
+}
+
+#include "ViewBehaviourTest.moc"
