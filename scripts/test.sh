@@ -28,6 +28,9 @@ finish() {
 }
 trap finish EXIT
 
+# A test that sets no timeout of its own gets this one: a hang fails the run instead of stalling it.
+test_timeout=300
+
 # Runs a stage (its name, then the command) and says how long it took.
 timed() {
     local name=$1 start=$SECONDS status=0
@@ -42,7 +45,7 @@ run_ctest() {
     local dir=$1
     shift
     echo "test: running the tests in $dir" >&2
-    env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
+    env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" --timeout "$test_timeout"
 }
 
 scripts/install-deps.sh
@@ -87,7 +90,7 @@ PHONEBOOK_TARGETS="${tsan_tests[*]}" timed build-tsan scripts/build.sh build-tsa
     -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
 echo "test: running the window tests in build-tsan" >&2
 timed "tests in build-tsan" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
+    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" --timeout "$test_timeout" \
     -R "^($(IFS='|' && echo "${tsan_tests[*]}"))(_.*)?\$" ||
     failed+=(build-tsan)
 
