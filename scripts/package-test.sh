@@ -172,7 +172,7 @@ exec_line=$(grep -m1 '^Exec=' "/usr/share/applications/$id.desktop")
     fail "the desktop entry's $exec_line does not start /usr/bin/phonebook"
 
 step "running the installed /usr/bin/phonebook"
-tests/e2e/window_e2e.sh /usr/bin/phonebook "$work/installed.png" || fail "the installed program did not pass"
+tests/e2e/window_e2e.sh /usr/bin/phonebook "$build_dir/tests/ListReference" "$work/installed.png" || fail "the installed program did not pass"
 
 remove_package || exit 1
 echo "package-test: OK: $(basename "$deb") builds, installs, runs and is removed again"

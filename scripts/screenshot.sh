@@ -13,7 +13,7 @@ scripts/build.sh build
 # Written aside and moved in only when the whole run passed, so a failed run never replaces the picture.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tests/e2e/window_e2e.sh "$root/build/app/phonebook" "$work/phonebook.png"
+tests/e2e/window_e2e.sh "$root/build/app/phonebook" "$root/build/tests/ListReference" "$work/phonebook.png"
 mkdir -p docs
 mv "$work/phonebook.png" docs/phonebook.png
 echo "screenshot: saved to $root/docs/phonebook.png"

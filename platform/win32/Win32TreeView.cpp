@@ -31,7 +31,7 @@ constexpr UINT ReportErrorMessage = WM_APP + 1;
 // The core changed what the native bars and the header show.
 constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
-constexpr int textMargin = 2;
+constexpr int textMargin = platform::view::CellTextMargin;
 
 // Dotted like the system's own tree lines: every other pixel, in step with
 // the grid so that lines of neighbouring rows join up.
@@ -484,6 +484,12 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the panning it steered ends, as
+        // with Escape.
+        if (core_.Panning() && reinterpret_cast<HWND>(lParam) != window_)
+            core_.KeyDown(ViewKey::Escape);
+        return 0;
     case WM_SETCURSOR:
         if (core_.Panning()) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));

@@ -18,8 +18,9 @@
 #                                          pixel, and all below the rows. Sets `problems` (empty if so) and
 #                                          `header_top`
 #   check_list_rows IMAGE FRAME TOP W H ROWS
-#                                          the same by counting ink, for a window whose reference picture
-#                                          is not made yet (the Wine window, until a GDI reference exists)
+#                                          the rows' layout alone, by counting ink: a header and exactly
+#                                          ROWS rows of text 18 px apart, blank below (the Wine window test
+#                                          runs it beside its own comparison with a GDI reference)
 
 # The list as the layout declares it.
 header_h=17

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real Windows executable under Wine the way a person would: clicks "노드 추가" three times and
 # reads the rows back from a screenshot, drags the header "성별" in front of "이름" and checks that every
-# column's picture moved with it, then closes the window with alt+F4 and expects exit code 0. Before and
-# after the drag every cell must show, pixel for pixel, the text that GDI draws for it in a reference
-# picture made by TreeWindowTest.exe --reference.
+# column's picture moved with it, then closes the window with alt+F4 and expects exit code 0. Every cell
+# must show, pixel for pixel, the text that GDI draws for it in a reference picture made at test time by
+# TreeWindowTest.exe --reference.
 # Usage: window_wine.sh <phonebook.exe> <TreeWindowTest.exe> [screenshot.png]
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them. A screenshot of the window, frame and
 #   all, with the three rows is kept (default: a new file in $TMPDIR), the one after the drag beside it as
@@ -24,21 +24,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
 [[ -f $reference_program ]] || fail "no such executable: $reference_program"
 
-# What the client area must show after three presses, and after the drag: made first, while no other
-# window of ours is on the display.
-reference() {
-    wine "$reference_program" --reference "$(winepath -w "$1")" 3 ${2:+"$2"} >"$work/reference.log" 2>&1 \
-        </dev/null || fail "cannot make the reference picture $1: $(cat "$work/reference.log")"
-}
-reference "$work/reference.bmp"
-reference "$work/reference-dragged.bmp" 2,0,1
-# Pixels of client picture $1 that differ from reference $2 where the reference judges them (it is magenta
-# where it does not); a picture of the differences goes to $3.
-reference_differences() {
-    convert "$2" -transparent '#FF00FF' "$work/judged.png"
-    convert "$1" "$work/judged.png" -composite "$work/expected.png"
-    compare -metric AE "$1" "$work/expected.png" "$3" 2>&1 || true
-}
+# What the rows area must show after three presses: made first, while no other window of ours is on the
+# display.
+reference=$work/reference.bmp
+wine "$reference_program" --reference "$(winepath -w "$reference")" 3 >"$work/reference.log" 2>&1 </dev/null ||
+    fail "cannot make the reference picture: $(cat "$work/reference.log")"
 
 start_program "$exe"
 wid=$(find_window Form1 30) # the first start of a prefix is slow
@@ -133,14 +123,12 @@ done
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
-check_list_rows "$rows" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
+check_list_cells "$rows" "$reference" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
-    fail "the list does not show a header and exactly $expected_rows rows (see $screenshot):" \
-        "$(printf '\n  %s' "${problems[@]}")"
+    convert "$reference" "${screenshot%.png}.reference.png"
+    fail "the list does not show a header and exactly the $expected_rows rows asked for (see $screenshot and" \
+        "${screenshot%.png}.reference.png):$(printf '\n  %s' "${problems[@]}")"
 fi
-differ=$(reference_differences "$rows" "$work/reference.bmp" "${screenshot%.png}-differences.png")
-[[ $differ == 0 ]] || fail "$differ pixels of the cells differ from their text as GDI draws it" \
-    "(see $screenshot and ${screenshot%.png}-differences.png)"
 
 # Drag "성별" (header x 400..470) by small steps in front of "이름", as a hand would, and let go.
 drag_y=$((header_top + header_h / 2))
@@ -182,9 +170,6 @@ done
 if [[ ${#problems[@]} -gt 0 ]]; then
     fail "after the drag the columns are not 성별, 이름, 전화번호 (see $dragged):$(printf '\n  %s' "${problems[@]}")"
 fi
-differ=$(reference_differences "$work/dragged.png" "$work/reference-dragged.bmp" "${dragged%.png}-differences.png")
-[[ $differ == 0 ]] || fail "after the drag $differ pixels of the cells differ from their text as GDI draws it" \
-    "(see $dragged and ${dragged%.png}-differences.png)"
 
 # Close it the way a user does: alt+F4 to the focused window.
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true

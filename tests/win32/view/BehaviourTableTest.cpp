@@ -177,3 +177,26 @@ TEST_F(BehaviourTable, TheWindowFollowsTheTable)
         EXPECT_TRUE(problems.empty()) << Lines(problems);
     }
 }
+
+TEST_F(BehaviourTable, NestedRowsShowTheirTextAtTheirLevel)
+{
+    Rebuild([](TVirtualStringTree &tree) { behaviour::InstallFixture(tree); });
+    FitRowsArea(behaviour::FixtureWidth, behaviour::FixtureHeight);
+    const auto cells = [&](PVirtualNode node, TColumnIndex column) {
+        return FixtureCell(*tree, node, column);
+    };
+    // Node 1 and its first child open by keyboard: levels 0, 1 and 2 in sight.
+    for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_ADD})
+        driver->Key(key);
+    EXPECT_EQ(tree->VisibleCount(), 45u);
+    EXPECT_EQ(tree->GetNodeLevel(tree->GetNodeAtRow(3)), 2u);
+    auto problems = DrawnCellProblems(cells, "nested-open");
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+
+    // Node 1's button closes it again, and the rows below move up.
+    const TreeWindowOutcome closed = driver->Click(driver->ButtonPoint(1, tree->GetNodeAtRow(1)));
+    EXPECT_EQ(tree->VisibleCount(), 40u);
+    EXPECT_EQ(closed.focusedRow, 1u);
+    problems = DrawnCellProblems(cells);
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}

@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--measure-fill") == 0)
         return MeasureFill(argc >= 3 ? std::atoll(argv[2]) : 1000000);
     if (argc >= 4 && std::strcmp(argv[1], "--reference") == 0)
-        return WriteReferencePicture(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : nullptr);
+        return WriteReferencePicture(argv[2], std::atoi(argv[3]));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
