@@ -18,6 +18,8 @@ packages=(
     cmake ninja-build g++-mingw-w64-i686 nlohmann-json3-dev googletest wine wine32:i386 fonts-wine fonts-nanum
     xvfb xdotool x11-utils imagemagick icoutils python3
 )
+# The Windows installer (packaging/win32) is made by NSIS.
+packages+=(nsis)
 install_deps() {
     local missing=() package
     for package in "${packages[@]}"; do
@@ -112,6 +114,9 @@ make_prefix() {
     wineserver -w
     # One server for all the runs that follow, ended by the cleanup.
     wineserver -p
+    # Wine's services start with the first program and keep the output it was given open: started here with
+    # none, they can hold no test's output open past its end.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 install_deps

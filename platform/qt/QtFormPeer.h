@@ -3,6 +3,7 @@
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
 
+class QPoint;
 class QScrollArea;
 class TCustomForm;
 
@@ -39,6 +40,10 @@ public:
     QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
 
 private:
+    // Puts the frame at `requested`, or as near as keeps all of it on that
+    // point's screen (see QtScreenFit.h).
+    void FitOnScreen(const QPoint &requested);
+
     FormWindow *window_;
     QScrollArea *scrollArea_;
     QWidget *content_;

@@ -53,6 +53,7 @@ public:
     void syncOptions();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -76,6 +77,8 @@ private:
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void showScrollBars();
     void updateHeaderGeometry();
+    void updateFrame();
+    void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
     void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
                   const QRect &exposed);
     void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
