@@ -26,7 +26,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/list_picture.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
 [[ -x $reference_tool ]] || fail "not an executable: $reference_tool"
-for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
+for tool in Xvfb openbox xdotool xwininfo xprop xev import convert fc-list; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 # Without a Hangul font Qt silently draws boxes, in the reference as in the window.
@@ -111,10 +111,8 @@ if [[ ${#problems[@]} -gt 0 ]]; then
         "${screenshot%.png}.reference.png):$(printf '\n  %s' "${problems[@]}")"
 fi
 
-# Close it the way a user does; the manager only sends alt+F4's close to the active window.
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-wait_until 30 app_exited || fail "the program did not exit within 30 s of alt+F4"
+# Closed the way a user does.
+close_by_keyboard "$wid" 30
 status=0
 wait "$app_pid" || status=$?
 app_pid=

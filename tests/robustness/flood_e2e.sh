@@ -35,7 +35,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 [[ $clicks =~ ^[1-9][0-9]*$ && $keys =~ ^[1-9][0-9]*$ ]] || fail "FLOOD_CLICKS and FLOOD_TAPS must be positive"
 # The end of the list must lie past the first screenful for the checks below.
 [[ $((clicks + 2 * keys)) -ge 40 ]] || fail "a flood of fewer than 40 presses does not fill the list"
-for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
+for tool in Xvfb openbox xdotool xwininfo xprop xev import convert fc-list; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 # Without a Hangul font Qt silently draws boxes, in the reference as in the window.
@@ -178,9 +178,7 @@ xdotool mousemove --window "$wid" 100 $((rows_top + row_h / 2)) click 1
 wait_painted "$before" || fail "a click in the list changed nothing within 5 s$(app_output)"
 alive "after the last click"
 
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-wait_until 20 app_exited || fail "the program did not exit within 20 s of alt+F4"
+close_by_keyboard "$wid" 20
 status=0
 wait "$app_pid" || status=$?
 app_pid=
