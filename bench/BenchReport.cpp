@@ -16,20 +16,6 @@ std::string Cell(const std::optional<double> &value, const char *format, const s
     return value ? Format(format, *value) : otherwise;
 }
 
-std::string Pad(const std::string &text, std::size_t width)
-{
-    // Pads by characters on screen, not bytes (the table has UTF-8 in it).
-    std::size_t shown = 0;
-    for (unsigned char c : text)
-        shown += (c & 0xC0) != 0x80;
-    return text + std::string(width > shown ? width - shown : 1, ' ');
-}
-
-std::string Ratio(double a, double b)
-{
-    return b > 0 ? Format("%.2f×", a / b) : std::string("-");
-}
-
 const PressResult *PressAt(const TreeResult &tree, std::uint64_t rows)
 {
     for (const PressResult &p : tree.presses)
@@ -67,7 +53,10 @@ public:
 
     void WriteTsv(std::ostream &out) const
     {
-        out << "rows\tours_us\tstandard_model_us\tminimal_model_us\n";
+        out << "rows";
+        for (const TreeResult &tree : trees_)
+            out << '\t' << KindTitle(tree.kind);
+        out << "\tfloor: a scroll range grown by a row\n";
         for (std::uint64_t rows : pressSizes) {
             if (rows > options_.maxRows)
                 continue;
@@ -76,7 +65,9 @@ public:
                 const PressResult *p = PressAt(tree, rows);
                 out << '\t' << (p && p->medianUs ? Format("%.3f", *p->medianUs) : std::string("-"));
             }
-            out << '\n';
+            const PressResult *floor = FloorAt(rows);
+            out << '\t' << (floor && floor->medianUs ? Format("%.3f", *floor->medianUs) : std::string("-"))
+                << '\n';
         }
     }
 
@@ -97,12 +88,18 @@ private:
         const auto stage = StageOf(rows, options_);
         return stage && *stage < sweep_.pressReference.size() ? &sweep_.pressReference[*stage] : nullptr;
     }
+    const PressResult *FloorAt(std::uint64_t rows) const
+    {
+        const auto stage = StageOf(rows, options_);
+        return stage && *stage < sweep_.pressFloor.size() ? &sweep_.pressFloor[*stage] : nullptr;
+    }
 
     void PrintPresses(std::ostream &out) const
     {
         out << "1. Press cost: one press and the events it causes (relayout, repaint), median of "
             << pressesPerSize << " (µs)\n";
-        Heading(out, "rows present", Pad("minimal ÷ ours", 16) + "ours at 10^3, same rounds");
+        Heading(out, "rows present",
+                Pad("minimal ÷ ours", 16) + Pad("ours at 10^3", 16) + Pad("floor", 16) + "ours ÷ floor");
         for (std::uint64_t rows : pressSizes) {
             if (rows > options_.maxRows)
                 continue;
@@ -117,25 +114,39 @@ private:
                            ? Ratio(*minimal->medianUs, *ours->medianUs)
                            : "-",
                        16);
-            if (const PressResult *r = ReferenceAt(rows); r && r->medianUs)
-                out << Format("%.1f", *r->medianUs);
-            out << '\n';
+            const PressResult *r = ReferenceAt(rows);
+            const PressResult *floor = FloorAt(rows);
+            out << Pad(r && r->medianUs ? Format("%.1f", *r->medianUs) : "-", 16)
+                << Pad(floor && floor->medianUs ? Format("%.1f", *floor->medianUs) : "-", 16)
+                << (ours && ours->medianUs && floor && floor->medianUs ? Format("%.2f×", ours->overFloor)
+                                                                       : "-")
+                << '\n';
         }
-        out << "   fill s / widgets painted per press / presses the scroll range grew in:\n";
+        out << "   fill s / widgets painted per press / presses the scroll range grew in / ± spread of the "
+               "presses:\n";
         for (std::uint64_t rows : pressSizes) {
             if (rows > options_.maxRows)
                 continue;
             out << Pad("   " + std::to_string(rows), first);
             for (const TreeResult &tree : trees_) {
                 const PressResult *p = PressAt(tree, rows);
-                out << Pad(p && p->medianUs ? Format("%.2f / %.1f / %d of %d", p->fillSeconds,
-                                                     p->paintsPerPress, p->rangeFollowed, pressesPerSize)
-                                            : "-",
+                out << Pad(p && p->medianUs
+                               ? Format("%.2f / %.1f / %d of %d / ±%.0f%%", p->fillSeconds, p->paintsPerPress,
+                                        p->rangeFollowed, pressesPerSize, p->spread * 100)
+                               : "-",
                            column);
             }
+            if (const PressResult *floor = FloorAt(rows); floor && floor->medianUs)
+                out << Format("floor: %.1f widgets painted, ±%.0f%%", floor->paintsPerPress,
+                              floor->spread * 100);
             out << '\n';
         }
-        out << '\n';
+        out << "   A press is a mouse click on the button (QTest::mouseClick). The floor is a plain window "
+               "of\n"
+            << "   the same shape whose button's handler grows a scroll range by one row. ours ÷ floor is "
+               "the\n"
+            << "   median of the rounds' ratios (each round times both), which the machine's drift cancels "
+               "in.\n\n";
     }
 
     void PrintMemory(std::ostream &out) const
@@ -193,9 +204,12 @@ private:
         if (!g)
             return;
         out << "4. Text of one cell, columns 0..2 cycling (ns per call)\n"
-            << Pad("   VirtualStringTree1GetText", 46) << Format("%.1f", g->handlerNs) << '\n'
-            << Pad("   bare cached QStringDecoder(\"CP949\")", 46) << Format("%.1f", g->decoderNs) << '\n'
-            << Pad("   ratio", 46) << Ratio(g->handlerNs, g->decoderNs)
+            << Pad("   VirtualStringTree1GetText alone", 58) << Format("%.1f", g->handlerNs) << '\n'
+            << Pad("   painted path: tree GetText → QString the painter draws", 58)
+            << Format("%.1f", g->paintedPathNs) << '\n'
+            << Pad("   bare cached QStringDecoder(\"CP949\")", 58) << Format("%.1f", g->decoderNs) << '\n'
+            << Pad("   painted path ÷ bare decoder", 58) << Ratio(g->paintedPathNs, g->decoderNs)
+            << Format("   (samples ±%.0f%%)", g->spread * 100)
             << (g->sameTexts ? "" : "   (the texts differ!)") << "\n\n";
     }
 
@@ -206,31 +220,54 @@ private:
             out << ": " << why << "\n\n";
             return;
         }
-        out << ", median of " << s->runs << " runs each, alternating (ms from spawn)\n"
-            << Pad("", 30) << Pad("mapped", 12) << "painted\n"
-            << Pad("   build/app/phonebook", 30) << Pad(Format("%.1f", s->programMappedMs), 12)
-            << Format("%.1f", s->programPaintedMs) << '\n'
-            << Pad("   minimal Qt window", 30) << Pad(Format("%.1f", s->minimalMappedMs), 12)
-            << Format("%.1f", s->minimalPaintedMs) << '\n'
-            << Pad("   ratio", 30) << Pad(Ratio(s->programMappedMs, s->minimalMappedMs), 12)
-            << Ratio(s->programPaintedMs, s->minimalPaintedMs) << "\n\n";
+        const auto line = [&](const char *name, double mapped, double painted, double ratio) {
+            out << Pad(name, 38) << Pad(Format("%.1f", mapped), 12) << Pad(Format("%.1f", painted), 12)
+                << Format("%.2f×", ratio) << '\n';
+        };
+        out << ", median of " << s->runs << " runs each, in turns (ms from spawn; ±"
+            << Format("%.0f", s->spread * 100) << "%)\n"
+            << Pad("", 38) << Pad("mapped", 12) << Pad("painted", 12)
+            << "ours ÷ it, painted (round by round)\n";
+        line("   build/app/phonebook", s->programMappedMs, s->programPaintedMs, 1);
+        line("   empty Qt window", s->minimalMappedMs, s->minimalPaintedMs, s->overMinimal);
+        line("   Qt window with one Hangul QLabel", s->labelMappedMs, s->labelPaintedMs, s->overLabel);
+        out << '\n';
     }
 
-    void Goal(std::ostream &out, const std::string &name, std::optional<bool> met,
-              const std::string &figures) const
+    static void Goal(std::ostream &out, const std::string &name, std::optional<bool> met,
+                     const std::string &figures)
     {
-        out << "  " << Pad(name, 58)
-            << Pad(!met   ? "not measured"
-                   : *met ? "met"
-                          : "NOT met",
-                   14)
-            << figures << '\n';
+        out << GoalLine(name, met ? *met : -1, figures);
     }
 
     void PrintGoals(std::ostream &out, const std::optional<StartUpResult> &startUp) const
     {
-        out << "Goals\n";
+        out << "Goals (Qt)\n";
         const TreeResult &ours = trees_[0];
+
+        // The worst size decides.
+        const char *floorGoal = "press ≤ 1.2× the scroll-range floor at every size";
+        std::optional<double> worstRatio;
+        std::string worstText;
+        bool everySize = true;
+        for (std::uint64_t rows : pressSizes) {
+            if (rows > options_.maxRows)
+                continue;
+            const PressResult *p = PressAt(ours, rows);
+            const PressResult *f = FloorAt(rows);
+            if (!p || !p->medianUs || !f || !f->medianUs) {
+                everySize = false;
+                continue;
+            }
+            const double ratio = p->overFloor;
+            if (!worstRatio || ratio >= *worstRatio) {
+                worstRatio = ratio;
+                worstText = Format("%.2f× at %llu rows, the worst size (medians: %.1f µs vs %.1f µs)", ratio,
+                                   static_cast<unsigned long long>(rows), *p->medianUs, *f->medianUs);
+            }
+        }
+        Goal(out, floorGoal, worstRatio ? std::optional(*worstRatio <= 1.2 && everySize) : std::nullopt,
+             worstText + (everySize ? "" : "; some sizes not measured"));
 
         const char *pressGoal = "press at 10^7 ≤ 1.5× press at 10^3";
         const PressResult *big = PressAt(ours, 10'000'000);
@@ -258,50 +295,25 @@ private:
         else
             Goal(out, memoryGoal, std::nullopt, MemoryWhy(ours, 10'000'000));
 
-        const char *repaintGoal = "repaint at 10^7 ≤ 1.2× repaint at 100";
-        const auto &top = ours.bigRepaintTop;
-        const auto &bottom = ours.bigRepaintBottom;
-        const auto &refTop = sweep_.repaintReferenceTop;
-        const auto &refBottom = sweep_.repaintReferenceBottom;
-        if (top && bottom && refTop && refBottom && top->rows >= 10'000'000) {
-            const bool topWorse = top->medianUs / refTop->medianUs >= bottom->medianUs / refBottom->medianUs;
-            const RepaintResult &b = topWorse ? *top : *bottom;
-            const RepaintResult &r = topWorse ? *refTop : *refBottom;
-            Goal(out, repaintGoal, b.medianUs <= 1.2 * r.medianUs,
-                 Format("%.1f µs vs %.1f µs = ", b.medianUs, r.medianUs) + Ratio(b.medianUs, r.medianUs) +
-                     (topWorse ? " (top" : " (bottom") + ", the worse; 100: the copy, same rounds)");
-        } else
-            Goal(out, repaintGoal, std::nullopt, "");
+        out << RepaintGoalLines({ours.smallRepaint, ours.bigRepaintTop, ours.bigRepaintBottom,
+                                 sweep_.repaintReferenceTop, sweep_.repaintReferenceBottom},
+                                "OnGetText calls");
 
-        const char *callsGoal = "OnGetText calls per repaint ≤ 2 × visible cells";
-        // The repaint with the most calls per visible cell.
-        const RepaintResult *worst = nullptr;
-        const auto perCell = [](const RepaintResult &r) {
-            return static_cast<double>(r.maxTextRequests.value_or(0)) / std::max(r.visibleCells, 1);
-        };
-        for (const auto *r : {&ours.smallRepaint, &top, &bottom})
-            if (*r && (*r)->maxTextRequests && (!worst || perCell(**r) > perCell(*worst)))
-                worst = &**r;
-        if (worst)
-            Goal(out, callsGoal, *worst->maxTextRequests <= 2ull * static_cast<unsigned>(worst->visibleCells),
-                 Format("%llu calls for %d cells at %llu rows (the worst repaint)", *worst->maxTextRequests,
-                        worst->visibleCells, static_cast<unsigned long long>(worst->rows)));
-        else
-            Goal(out, callsGoal, std::nullopt, "");
-
-        const char *textGoal = "GetText ≤ 1.3× bare decoder";
+        const char *textGoal = "GetText along the painted path ≤ 1.3× bare decoder";
         if (const auto &g = ours.getText)
-            Goal(out, textGoal, g->handlerNs <= 1.3 * g->decoderNs,
-                 Format("%.1f ns vs %.1f ns = ", g->handlerNs, g->decoderNs) +
-                     Ratio(g->handlerNs, g->decoderNs));
+            Goal(out, textGoal, g->paintedPathNs <= 1.3 * g->decoderNs,
+                 Format("%.1f ns vs %.1f ns = ", g->paintedPathNs, g->decoderNs) +
+                     Ratio(g->paintedPathNs, g->decoderNs) +
+                     Format(" (the handler alone: %.1f ns)", g->handlerNs));
         else
             Goal(out, textGoal, std::nullopt, "");
 
-        const char *startGoal = "start-up ≤ 1.3× minimal window (to painted)";
+        const char *startGoal = "start-up ≤ 1.15× a Hangul-label window (to painted)";
         if (startUp)
-            Goal(out, startGoal, startUp->programPaintedMs <= 1.3 * startUp->minimalPaintedMs,
-                 Format("%.1f ms vs %.1f ms = ", startUp->programPaintedMs, startUp->minimalPaintedMs) +
-                     Ratio(startUp->programPaintedMs, startUp->minimalPaintedMs));
+            Goal(out, startGoal, startUp->overLabel <= 1.15,
+                 Format("%.2f× round by round (medians %.1f ms vs %.1f ms; the empty window: %.2f×)",
+                        startUp->overLabel, startUp->programPaintedMs, startUp->labelPaintedMs,
+                        startUp->overMinimal));
         else
             Goal(out, startGoal, std::nullopt, "");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 // What one benchmark run measures, and what it found.
+#include "BenchFigures.h"
 #include "BenchTrees.h"
 
 #include <cstddef>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace bench {
-
-inline constexpr int pressesPerSize = 20;
-inline constexpr int repaintsPerSize = 20;
-// Untimed rounds first: glyph caches and the like fill on the first paints.
-inline constexpr int warmUps = 3;
-inline constexpr std::uint64_t smallRepaintRows = 100;
-inline constexpr std::uint64_t pressSizes[] = {1'000, 100'000, 1'000'000, 10'000'000};
-inline constexpr std::uint64_t memorySizes[] = {1'000'000, 10'000'000};
 
 struct Options
 {
@@ -67,20 +60,16 @@ struct PressResult
     double fillSeconds = 0;
     double paintsPerPress = 0;
     int rangeFollowed = 0; // presses after which the scroll range had grown
-};
-
-struct RepaintResult
-{
-    std::uint64_t rows = 0;
-    double medianUs = 0;
-    std::optional<unsigned long long> maxTextRequests;
-    int visibleCells = 0;
+    double spread = 0;     // RelativeSpread of the samples
+    double overFloor = 0;  // MedianRatio of the samples to the floor's, round by round
 };
 
 struct GetTextResult
 {
     double handlerNs = 0;
+    double paintedPathNs = 0; // GetText through to the QString drawn
     double decoderNs = 0;
+    double spread = 0; // the larger RelativeSpread of the painted path's and the decoder's samples
     bool sameTexts = false;
 };
 
@@ -103,15 +92,21 @@ struct SweepResult
 {
     std::vector<TreeResult> trees;                       // in AllTrees order
     std::vector<PressResult> pressReference;             // our tree at 10^3 rows, one per size
+    std::vector<PressResult> pressFloor;                 // MakePressFloor's window, one per size
     std::optional<RepaintResult> repaintReferenceTop;    // our tree at 100 rows
     std::optional<RepaintResult> repaintReferenceBottom; // ditto, alongside the bottom repaints
+    QFont font;                                          // our tree's, for the start-up's label window
 };
 
 struct StartUpResult
 {
     double programMappedMs = 0, programPaintedMs = 0;
     double minimalMappedMs = 0, minimalPaintedMs = 0;
+    double labelMappedMs = 0, labelPaintedMs = 0; // one Hangul QLabel in our font
+    double spread = 0;                            // the largest RelativeSpread of the painted times
     int runs = 0;
+    // Ours to painted over each yardstick's, the median of the rounds' ratios.
+    double overMinimal = 0, overLabel = 0;
 };
 
 } // namespace bench

@@ -1,37 +1,16 @@
 #pragma once
 
-// Clocks, statistics and process figures the benchmarks share.
+// Process figures and event-loop helpers the Qt benchmarks share.
+#include "BenchStats.h"
+
 #include <QApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
-#include <string>
-#include <vector>
 
 #include <unistd.h>
 
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double MicrosecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-inline double Median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::nth_element(samples.begin(), middle, samples.end());
-    if (samples.size() % 2 == 1)
-        return *middle;
-    return (*middle + *std::max_element(samples.begin(), middle)) / 2;
-}
 
 // Resident set size of this process, in bytes.
 inline std::uint64_t ResidentBytes()
@@ -60,15 +39,6 @@ inline void Settle()
 {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents();
-}
-
-// printf-style formatting into a std::string (libstdc++ 12 has no std::format).
-template <class... Args> std::string Format(const char *format, Args... args)
-{
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
 }
 
 } // namespace bench

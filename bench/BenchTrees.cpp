@@ -6,14 +6,18 @@
 #include "qt/QtControlPeer.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QTreeView>
 #include <QWindow>
 
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace bench {
@@ -74,12 +78,6 @@ public:
         WaitExposed(*window->window());
     }
 
-    // The Button1Click path, as the button runs it.
-    void Press() override
-    {
-        form_->Button1->Click();
-        Settle();
-    }
     void FillTo(std::uint64_t rows) override
     {
         for (std::uint64_t n = Rows(); n < rows; ++n)
@@ -102,6 +100,9 @@ public:
         return look;
     }
 
+protected:
+    QWidget &Button() const override { return *WidgetOf(form_->Button1); }
+
 private:
     TForm1 *form_ = nullptr; // the application object's
     QAbstractScrollArea *view_ = nullptr;
@@ -121,37 +122,64 @@ private:
     int height_;
 };
 
-// A QTreeView in a window laid out like the phone book's.
-class ItemViewTree : public BenchTree
+// A plain Qt window laid out like the phone book's: a strip with the button
+// over a scroll area, whose handler is the derived class's AppendOne().
+class StripWindow : public BenchTree
 {
 public:
-    explicit ItemViewTree(const ViewLook &look) : look_(look), window_(std::make_unique<QWidget>())
+    explicit StripWindow(const ViewLook &look) : look_(look), window_(std::make_unique<QWidget>())
     {
         window_->setWindowTitle("TreeBench");
         auto *strip = new QWidget(window_.get());
         strip->setGeometry(0, 0, windowSize.width(), stripHeight);
-        auto *button = new QPushButton(QString::fromUtf8("노드 추가"), strip);
-        button->setGeometry(32, 8, 97, 25);
-        view_ = new QTreeView(window_.get());
-        view_->setGeometry(0, stripHeight, windowSize.width(), windowSize.height() - stripHeight);
-        view_->setFont(look.font);
-        view_->setUniformRowHeights(true);
-        view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view_->setItemDelegate(new FixedRowHeight(look.rowHeight, view_));
-        view_->header()->setStretchLastSection(false);
+        button_ = new QPushButton(QString::fromUtf8("노드 추가"), strip);
+        button_->setGeometry(32, 8, 97, 25);
+        QObject::connect(button_, &QPushButton::clicked, [this] { AppendOne(); });
         window_->resize(windowSize);
     }
 
-    QAbstractScrollArea &View() const override { return *view_; }
     ViewLook Look() const override { return look_; }
 
 protected:
+    virtual void AppendOne() = 0;
+    QWidget &Button() const override { return *button_; }
     QWidget &Window() const noexcept { return *window_; }
+    // Puts `area` in the list's place.
+    void Place(QAbstractScrollArea &area)
+    {
+        area.setGeometry(0, stripHeight, windowSize.width(), windowSize.height() - stripHeight);
+        area.setFont(look_.font);
+    }
     void ShowWindow()
     {
         window_->show();
         WaitExposed(*window_);
     }
+    const ViewLook &LookRef() const noexcept { return look_; }
+
+private:
+    ViewLook look_;
+    std::unique_ptr<QWidget> window_;
+    QPushButton *button_ = nullptr;
+};
+
+// A QTreeView in a window laid out like the phone book's.
+class ItemViewTree : public StripWindow
+{
+public:
+    explicit ItemViewTree(const ViewLook &look) : StripWindow(look)
+    {
+        view_ = new QTreeView(&Window());
+        Place(*view_);
+        view_->setUniformRowHeights(true);
+        view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view_->setItemDelegate(new FixedRowHeight(look.rowHeight, view_));
+        view_->header()->setStretchLastSection(false);
+    }
+
+    QAbstractScrollArea &View() const override { return *view_; }
+
+protected:
     // The old selection model is the caller's to delete, and nobody else
     // uses it.
     void SetModel(QAbstractItemModel *model)
@@ -159,13 +187,11 @@ protected:
         QItemSelectionModel *old = view_->selectionModel();
         view_->setModel(model);
         delete old;
-        for (std::size_t i = 0; model && i < look_.columnWidths.size(); ++i)
-            view_->header()->resizeSection(static_cast<int>(i), look_.columnWidths[i]);
+        for (std::size_t i = 0; model && i < LookRef().columnWidths.size(); ++i)
+            view_->header()->resizeSection(static_cast<int>(i), LookRef().columnWidths[i]);
     }
 
 private:
-    ViewLook look_;
-    std::unique_ptr<QWidget> window_;
     QTreeView *view_ = nullptr;
 };
 
@@ -181,11 +207,6 @@ public:
         ShowWindow();
     }
 
-    void Press() override
-    {
-        model_->appendRow(MakeRow());
-        Settle();
-    }
     // Row by row a shown view would relayout or search its rows for each
     // item: fill the model on its own, then show it again.
     void FillTo(std::uint64_t rows) override
@@ -197,6 +218,9 @@ public:
         Settle();
     }
     std::uint64_t Rows() const override { return static_cast<std::uint64_t>(model_->rowCount()); }
+
+protected:
+    void AppendOne() override { model_->appendRow(MakeRow()); }
 
 private:
     static QList<QStandardItem *> MakeRow()
@@ -272,11 +296,6 @@ public:
         ShowWindow();
     }
 
-    void Press() override
-    {
-        model_->Append(1, Entry());
-        Settle();
-    }
     void FillTo(std::uint64_t rows) override
     {
         if (rows > Rows())
@@ -284,6 +303,9 @@ public:
         Settle();
     }
     std::uint64_t Rows() const override { return model_->Size(); }
+
+protected:
+    void AppendOne() override { model_->Append(1, Entry()); }
 
 private:
     static RecordModel::Record Entry()
@@ -295,7 +317,54 @@ private:
     RecordModel *model_ = nullptr;
 };
 
+// Only a scroll range, grown a row a press.
+class ScrollRangeFloor final : public StripWindow
+{
+public:
+    explicit ScrollRangeFloor(const ViewLook &look)
+        : StripWindow(look), area_(new QAbstractScrollArea(&Window()))
+    {
+        Place(*area_);
+        ShowWindow();
+    }
+
+    void FillTo(std::uint64_t rows) override
+    {
+        rows_ = std::max(rows, rows_);
+        FollowRows();
+        Settle();
+    }
+    std::uint64_t Rows() const override { return rows_; }
+    QAbstractScrollArea &View() const override { return *area_; }
+
+protected:
+    void AppendOne() override
+    {
+        ++rows_;
+        FollowRows();
+    }
+
+private:
+    void FollowRows()
+    {
+        const auto total = std::min<std::uint64_t>(rows_ * static_cast<std::uint64_t>(LookRef().rowHeight),
+                                                   std::numeric_limits<int>::max());
+        const int page = area_->viewport()->height();
+        area_->verticalScrollBar()->setPageStep(page);
+        area_->verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(total) - page));
+    }
+
+    QAbstractScrollArea *area_;
+    std::uint64_t rows_ = 0;
+};
+
 } // namespace
+
+void BenchTree::Press()
+{
+    QTest::mouseClick(&Button(), Qt::LeftButton);
+    Settle();
+}
 
 std::string KindName(TreeKind kind)
 {
@@ -342,6 +411,11 @@ std::unique_ptr<BenchTree> MakeTree(TreeKind kind, const ViewLook &look)
         return std::make_unique<MinimalModelTree>(look);
     }
     throw std::invalid_argument("unknown tree kind");
+}
+
+std::unique_ptr<BenchTree> MakePressFloor(const ViewLook &look)
+{
+    return std::make_unique<ScrollRangeFloor>(look);
 }
 
 } // namespace bench

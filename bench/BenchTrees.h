@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QWidget;
 class TForm1;
 
 namespace bench {
@@ -47,8 +48,9 @@ class BenchTree
 public:
     virtual ~BenchTree() = default;
 
-    // One press of "노드 추가": one appended entry, then the events it causes.
-    virtual void Press() = 0;
+    // One press of "노드 추가", a mouse click on the button: one appended
+    // entry, then the events it causes.
+    void Press();
     // Brings the list to `rows` entries the fastest way it has, then lets
     // the view catch up.
     virtual void FillTo(std::uint64_t rows) = 0;
@@ -59,10 +61,19 @@ public:
     // The phone book form, for our tree only.
     virtual TForm1 *Form() const { return nullptr; }
     virtual ViewLook Look() const = 0;
+
+protected:
+    // The button a press clicks.
+    virtual QWidget &Button() const = 0;
 };
 
 // Our tree is a form of the application object, which must exist and
 // outlive it.
 std::unique_ptr<BenchTree> MakeTree(TreeKind kind, const ViewLook &look);
+
+// The least a press can cost when the new row falls below the view: a window
+// of the same shape whose button's handler grows a scroll range by one row,
+// so that the scroll bar is drawn anew. Its rows are a number only.
+std::unique_ptr<BenchTree> MakePressFloor(const ViewLook &look);
 
 } // namespace bench

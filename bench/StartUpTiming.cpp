@@ -44,7 +44,7 @@ double MillisecondsBetween(Clock::time_point from, Clock::time_point to)
 
 // The child runs with the display and the xcb platform, whatever this
 // process itself uses, and says nothing into the benchmark's table.
-pid_t Spawn(const std::string &program, const std::string &display)
+pid_t Spawn(const std::string &program, std::vector<std::string> arguments, const std::string &display)
 {
     std::vector<std::string> environment;
     for (char **e = environ; *e; ++e) {
@@ -58,15 +58,18 @@ pid_t Spawn(const std::string &program, const std::string &display)
     for (std::string &entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program0 = program;
-    char *argv[] = {program0.data(), nullptr};
+    arguments.insert(arguments.begin(), program);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd <= 2; ++fd)
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
@@ -159,12 +162,13 @@ StartUpTimer::StartUpTimer(const std::string &display) : x_(std::make_unique<Con
 
 StartUpTimer::~StartUpTimer() = default;
 
-StartUpSample StartUpTimer::Run(const std::string &program, const std::string &title)
+StartUpSample StartUpTimer::Run(const std::string &program, const std::vector<std::string> &arguments,
+                                const std::string &title)
 {
     while (x_->NextEvent(0ms)) {
     }
     const Clock::time_point start = Clock::now();
-    const pid_t pid = Spawn(program, x_->display);
+    const pid_t pid = Spawn(program, arguments, x_->display);
     const auto finish = [&] {
         kill(pid, SIGKILL);
         int status = 0;

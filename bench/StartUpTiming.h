@@ -4,6 +4,7 @@
 // outside on an X display without a window manager.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -22,10 +23,12 @@ public:
     StartUpTimer(const StartUpTimer &) = delete;
     StartUpTimer &operator=(const StartUpTimer &) = delete;
 
-    // Starts `program` with the Qt xcb platform on the display, waits for its
-    // top-level window named `title` to be mapped and painted, then kills it.
-    // Throws std::runtime_error if that does not happen within 20 s.
-    StartUpSample Run(const std::string &program, const std::string &title);
+    // Starts `program` with `arguments` and the Qt xcb platform on the
+    // display, waits for its top-level window named `title` to be mapped and
+    // painted, then kills it. Throws std::runtime_error if that does not
+    // happen within 20 s.
+    StartUpSample Run(const std::string &program, const std::vector<std::string> &arguments,
+                      const std::string &title);
 
 private:
     struct Connection;

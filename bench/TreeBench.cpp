@@ -16,10 +16,12 @@
 #include "BenchRun.h"
 #include "BenchSupport.h"
 #include "BenchTrees.h"
+#include "CostEstimate.h"
 #include "StartUpTiming.h"
 #include "forms/Application.h"
 #include "phonebook/phonebook.h"
 #include "qt/QtBackend.h"
+#include "qt/QtWideText.h"
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>
@@ -68,8 +70,11 @@ private:
     int count_ = 0;
 };
 
-// The handler as the tree calls it, against the decoder call it cannot do
-// without, on the same bytes and in the same order.
+// A cell's text three ways, on the same bytes and in the same order: the
+// handler alone; the path a paint takes (the tree's GetText into the view's
+// reused buffer, with its std::function call and default text, lent to the
+// painter as a QString as the view's PaintedText does); and the decoder call
+// neither can do without.
 GetTextResult MeasureGetText(TForm1 &form, bool quick)
 {
     TVirtualStringTree *tree = form.VirtualStringTree1;
@@ -77,95 +82,56 @@ GetTextResult MeasureGetText(TForm1 &form, bool quick)
     const TPhonebookEntry *entry = tree->GetNodeData<TPhonebookEntry>(node);
     const std::string_view fields[3] = {entry->Name.view(), entry->Phone.view(), entry->Gender.view()};
     QStringDecoder decoder("CP949", QStringConverter::Flag::Stateless);
+    WideString buffer; // the view's, reused cell after cell
+    const auto painted = [&](int column) {
+        tree->GetText(node, column, ttNormal, buffer);
+        return platform::qt::LendAsQString(buffer);
+    };
+    const auto bare = [&](int column) -> QString {
+        const std::string_view bytes = fields[column];
+        return decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+    };
 
     GetTextResult result;
     result.sameTexts = true;
     for (int column = 0; column < 3; ++column) {
         WideString text;
         form.VirtualStringTree1GetText(tree, node, column, ttNormal, text);
-        const QString bare = decoder.decode(QByteArrayView(fields[column].data(), fields[column].size()));
+        const QString expected = bare(column);
         result.sameTexts =
-            result.sameTexts &&
-            text.view() == std::u16string_view(reinterpret_cast<const char16_t *>(bare.utf16()),
-                                               static_cast<std::size_t>(bare.size()));
+            result.sameTexts && painted(column) == expected &&
+            text.view() == std::u16string_view(reinterpret_cast<const char16_t *>(expected.utf16()),
+                                               static_cast<std::size_t>(expected.size()));
     }
 
     const int samples = quick ? 7 : 21;
     const int calls = 300'000;
-    std::vector<double> handler;
-    std::vector<double> bare;
-    std::size_t handlerChars = 0;
-    std::size_t bareChars = 0;
+    std::vector<double> handler, path, decoded;
+    std::size_t chars[3] = {0, 0, 0};
     for (int s = 0; s < samples; ++s) {
         Clock::time_point start = Clock::now();
         for (int i = 0; i < calls; ++i) {
             WideString text;
             form.VirtualStringTree1GetText(tree, node, i % 3, ttNormal, text);
-            handlerChars += static_cast<std::size_t>(text.Length());
+            chars[0] += static_cast<std::size_t>(text.Length());
         }
         handler.push_back(MicrosecondsSince(start) * 1000 / calls);
         start = Clock::now();
-        for (int i = 0; i < calls; ++i) {
-            const std::string_view bytes = fields[i % 3];
-            const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
-            bareChars += static_cast<std::size_t>(text.size());
-        }
-        bare.push_back(MicrosecondsSince(start) * 1000 / calls);
+        for (int i = 0; i < calls; ++i)
+            chars[1] += static_cast<std::size_t>(painted(i % 3).size());
+        path.push_back(MicrosecondsSince(start) * 1000 / calls);
+        start = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            chars[2] += static_cast<std::size_t>(bare(i % 3).size());
+        decoded.push_back(MicrosecondsSince(start) * 1000 / calls);
     }
     result.handlerNs = Median(handler);
-    result.decoderNs = Median(bare);
-    result.sameTexts = result.sameTexts && handlerChars == bareChars;
+    result.paintedPathNs = Median(path);
+    result.decoderNs = Median(decoded);
+    result.spread = std::max(RelativeSpread(path), RelativeSpread(decoded));
+    result.sameTexts = result.sameTexts && chars[0] == chars[2] && chars[1] == chars[2];
     return result;
 }
-
-// Predicts the next size's cost from the sizes measured so far, so that a
-// tree is not filled for minutes or into swap. Costs are taken to grow as a
-// power of the rows, the power fitted to the last two sizes.
-class CostEstimate
-{
-public:
-    void Add(double rows, double fillSeconds, double pressSeconds, double bytes)
-    {
-        totalFill_ += fillSeconds;
-        points_.push_back({rows, totalFill_, pressSeconds, bytes});
-    }
-
-    // Why measuring at `rows` is out of bounds, or empty.
-    std::string Refusal(double rows, double secondsLimit, double bytesLimit) const
-    {
-        if (points_.empty())
-            return {};
-        const Point &last = points_.back();
-        const double scale = rows / last.rows;
-        const double fill = last.fill * std::pow(scale, Power(&Point::fill, 1, 2)) - last.fill;
-        const double presses = pressesPerSize * last.press * std::pow(scale, Power(&Point::press, 0, 2));
-        const double bytes = last.bytes / last.rows * rows;
-        if (bytes > bytesLimit)
-            return Format("skipped (≈ %.1f GB, est.)", bytes / 1e9);
-        if (fill + presses > secondsLimit)
-            return Format("skipped (fill+presses ≈ %.0f s, est.)", fill + presses);
-        return {};
-    }
-
-private:
-    struct Point
-    {
-        double rows, fill, press, bytes;
-    };
-    double Power(double Point::*cost, double low, double high) const
-    {
-        if (points_.size() < 2)
-            return 1;
-        const Point &a = points_[points_.size() - 2];
-        const Point &b = points_.back();
-        if (a.*cost <= 0 || b.*cost <= 0)
-            return 1;
-        return std::clamp(std::log(b.*cost / a.*cost) / std::log(b.rows / a.rows), low, high);
-    }
-
-    std::vector<Point> points_;
-    double totalFill_ = 0;
-};
 
 // One list under measurement with what is known of it so far.
 struct Contender
@@ -257,7 +223,9 @@ SweepResult Sweep(const Options &options)
     }
     Contender pressReference = MakeContender(TreeKind::Ours, look);
     Contender repaintReference = MakeContender(TreeKind::Ours, look);
+    Contender pressFloor{MakePressFloor(look), {}, {}, {}, 0, {}, 0, 0};
     pressReference.tree->FillTo(std::min(pressSizes[0], options.maxRows));
+    pressFloor.tree->FillTo(pressSizes[0]);
     repaintReference.tree->FillTo(std::min(smallRepaintRows, options.maxRows));
 
     std::vector<Contender *> everyone;
@@ -280,8 +248,8 @@ SweepResult Sweep(const Options &options)
             // Our tree is what the run is for: it only stops short of hanging the run.
             const double secondsLimit = options.fillLimitSeconds * (c.result.kind == TreeKind::Ours ? 10 : 1);
             if (c.refusal.empty())
-                c.refusal =
-                    c.estimate.Refusal(static_cast<double>(rows), secondsLimit, options.memoryLimitBytes);
+                c.refusal = c.estimate.Refusal(static_cast<double>(rows), pressesPerSize, secondsLimit,
+                                               options.memoryLimitBytes);
             if (!c.refusal.empty()) {
                 c.result.presses.push_back({rows, std::nullopt, c.refusal, 0, 0, 0});
                 c.result.memorySkipped[rows] = c.refusal;
@@ -297,15 +265,19 @@ SweepResult Sweep(const Options &options)
             c.result.presses.push_back({rows, std::nullopt, {}, fillSeconds, 0, 0});
             active.push_back(&c);
         }
-        pressReference.result.presses.push_back({pressReference.tree->Rows(), std::nullopt, {}, 0, 0, 0});
-        active.push_back(&pressReference);
+        for (Contender *reference : {&pressReference, &pressFloor}) {
+            reference->result.presses.push_back({reference->tree->Rows(), std::nullopt, {}, 0, 0, 0});
+            active.push_back(reference);
+        }
         std::cerr << "TreeBench: presses at " << rows << " rows\n";
         MeasurePresses(active);
         for (Contender *c : active) {
             PressResult &press = c->result.presses.back();
             press.medianUs = Median(c->samples);
+            press.spread = RelativeSpread(c->samples);
             press.paintsPerPress = static_cast<double>(c->paints) / pressesPerSize;
             press.rangeFollowed = c->rangeFollowed;
+            press.overFloor = MedianRatio(c->samples, pressFloor.samples);
             c->estimate.Add(static_cast<double>(rows), press.fillSeconds, *press.medianUs / 1e6, c->bytes);
         }
     }
@@ -328,6 +300,8 @@ SweepResult Sweep(const Options &options)
     for (Contender &c : all)
         sweep.trees.push_back(std::move(c.result));
     sweep.pressReference = std::move(pressReference.result.presses);
+    sweep.pressFloor = std::move(pressFloor.result.presses);
+    sweep.font = look.font;
     sweep.repaintReferenceTop = repaintReference.result.bigRepaintTop;
     sweep.repaintReferenceBottom = repaintReference.result.bigRepaintBottom;
     return sweep;
@@ -389,7 +363,7 @@ void MeasureMemory(std::vector<TreeResult> &trees, const Options &options)
     }
 }
 
-std::optional<StartUpResult> MeasureStartUp(const Options &options, std::string &why)
+std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont &font, std::string &why)
 {
     if (options.display.empty()) {
         why = "skipped (no X display: give --display, or use bench/run_bench.sh)";
@@ -403,19 +377,44 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, std::string 
     std::cerr << "TreeBench: start-up on " << options.display << '\n';
     try {
         StartUpTimer timer(options.display);
-        // Once each first, so neither pays for a cold file cache.
-        timer.Run(options.program, "Form1");
-        timer.Run(options.minimal, "MinimalWindow");
-        std::vector<double> pm, pp, mm, mp;
-        for (int i = 0; i < options.startUpRuns; ++i) {
-            const StartUpSample p = timer.Run(options.program, "Form1");
-            const StartUpSample m = timer.Run(options.minimal, "MinimalWindow");
-            pm.push_back(p.mappedMs);
-            pp.push_back(p.paintedMs);
-            mm.push_back(m.mappedMs);
-            mp.push_back(m.paintedMs);
-        }
-        return StartUpResult{Median(pm), Median(pp), Median(mm), Median(mp), options.startUpRuns};
+        struct Program
+        {
+            std::string path;
+            std::vector<std::string> arguments;
+            const char *title;
+            std::vector<double> mapped, painted;
+        };
+        Program programs[] = {
+            {options.program, {}, "Form1", {}, {}},
+            {options.minimal, {}, "MinimalWindow", {}, {}},
+            {options.minimal,
+             {"--hangul-label", font.family().toStdString(), std::to_string(font.pixelSize())},
+             "LabelWindow",
+             {},
+             {}},
+        };
+        // Once each first, so none pays for a cold file cache; then in turns.
+        for (int i = -1; i < options.startUpRuns; ++i)
+            for (Program &p : programs) {
+                const StartUpSample sample = timer.Run(p.path, p.arguments, p.title);
+                if (i < 0)
+                    continue;
+                p.mapped.push_back(sample.mappedMs);
+                p.painted.push_back(sample.paintedMs);
+            }
+        StartUpResult result{Median(programs[0].mapped),
+                             Median(programs[0].painted),
+                             Median(programs[1].mapped),
+                             Median(programs[1].painted),
+                             Median(programs[2].mapped),
+                             Median(programs[2].painted),
+                             0,
+                             options.startUpRuns};
+        result.overMinimal = MedianRatio(programs[0].painted, programs[1].painted);
+        result.overLabel = MedianRatio(programs[0].painted, programs[2].painted);
+        for (const Program &p : programs)
+            result.spread = std::max(result.spread, RelativeSpread(p.painted));
+        return result;
     } catch (const std::exception &e) {
         why = std::string("failed (") + e.what() + ")";
         return std::nullopt;
@@ -435,13 +434,8 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, std::string 
 
 double Number(const std::string &text, const std::string &option)
 {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && value > 0)
-            return value;
-    } catch (const std::exception &) {
-    }
+    if (const auto value = PositiveNumber(text))
+        return *value;
     Usage(option + " wants a positive number, not '" + text + "'");
 }
 
@@ -498,7 +492,7 @@ int Run(const std::vector<std::string> &args)
     malloc_trim(0);
     MeasureMemory(sweep.trees, options);
     std::string startUpWhy;
-    const auto startUp = MeasureStartUp(options, startUpWhy);
+    const auto startUp = MeasureStartUp(options, sweep.font, startUpWhy);
 
     PrintReport(std::cout, sweep, startUp, startUpWhy, options);
     if (!options.tsv.empty()) {

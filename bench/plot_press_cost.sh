@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Plots the press cost of each list against the rows already present, log-log, from TreeBench's TSV
-# (columns: rows, our tree, QTreeView+QStandardItemModel, QTreeView+minimal model; "-" where not measured).
-# Usage: bench/plot_press_cost.sh [press_cost.tsv] [press_cost.png]
+# Plots the press cost of each list against the rows already present, log-log, from a benchmark's TSV: a
+# title row, then one row per size (first column the rows, then one column per list or floor, in µs; "-"
+# where not measured). Columns whose title starts with "floor" are drawn dashed.
+# Usage: bench/plot_press_cost.sh [press_cost.tsv] [press_cost.png] [title]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tsv=${1:-$root/bench/press_cost.tsv}
 png=${2:-$root/docs/press_cost.png}
+title=${3:-Cost of one press (a click on the button: append one row, then relayout and repaint)}
 
 command -v gnuplot >/dev/null || { echo "plot_press_cost: gnuplot is missing (scripts/install-deps.sh)" >&2; exit 1; }
 [[ -r $tsv ]] || { echo "plot_press_cost: cannot read $tsv" >&2; exit 1; }
 mkdir -p "$(dirname "$png")"
 
-gnuplot <<EOF
-set terminal pngcairo size 900,560 font "Sans,11"
+columns=$(head -n 1 "$tsv" | awk -F '\t' '{ print NF }')
+plot=
+for ((i = 2; i <= columns; i++)); do
+    name=$(head -n 1 "$tsv" | cut -f "$i")
+    style="with linespoints lw 2 pt $((i + 3))"
+    [[ $name == floor* ]] && style="with linespoints lw 2 dt 2 pt $((i + 3))"
+    plot+="${plot:+, }'$tsv' using 1:$i $style title columnheader($i) noenhanced"
+done
+
+gnuplot <<EOF_PLOT
+set terminal pngcairo size 1150,540 font "Sans,11"
 set output '$png'
 set datafile separator '\t'
 set datafile missing '-'
@@ -22,12 +33,10 @@ set xrange [300:3e7]
 set format x '10^{%T}'
 set format y '10^{%T}'
 set grid xtics ytics mxtics mytics
-set key top left box opaque
-set title 'Cost of one press (append one row, then relayout and repaint)'
+set key outside right top box
+set title "$title"
 set xlabel 'rows already present'
 set ylabel 'median press cost (µs)'
-plot '$tsv' skip 1 using 1:2 with linespoints lw 2 pt 7 title 'our tree', \
-     ''     skip 1 using 1:3 with linespoints lw 2 pt 5 title 'QTreeView + QStandardItemModel', \
-     ''     skip 1 using 1:4 with linespoints lw 2 pt 9 title 'QTreeView + minimal custom model'
-EOF
+plot $plot
+EOF_PLOT
 echo "plot_press_cost: wrote $png" >&2

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds Release and runs the tree benchmarks in one go:
-#   bench/results.txt     the table (press cost, memory, repaint, text requests, start-up, goals)
-#   bench/press_cost.tsv  press cost per tree and size
-#   docs/press_cost.png   its log-log plot
-# Everything but the start-up runs on Qt's offscreen platform; the start-up runs on a private Xvfb with no
-# window manager. A full run fills lists of 10^7 rows and takes some minutes.
-# Usage: bench/run_bench.sh [--quick] [--max-rows N] [other TreeBench arguments]
-#   BENCH_BUILD_DIR picks the build directory (default: build).
+# Builds Release for both backends and runs their benchmarks in one go:
+#   bench/results.txt           both tables (press cost, fill, memory, repaint, text requests, start-up, goals)
+#   bench/press_cost.tsv        Qt: press cost per list and size;     docs/press_cost.png        its plot
+#   bench/press_cost_win32.tsv  Win32: the same under Wine;           docs/press_cost_win32.png  its plot
+# Qt: TreeBench on the offscreen platform, the start-up on a private Xvfb with no window manager.
+# Win32: Win32Bench (MinGW) under Wine, in a fresh prefix on a private Xvfb, both gone at the end.
+# A full run fills lists of 10^7 rows and takes some minutes; the machine's load shows in the ± spreads.
+# Usage: bench/run_bench.sh [--quick] [--max-rows N] [--qt-only | --win32-only]
+#   BENCH_BUILD_DIR and BENCH_WIN32_BUILD_DIR pick the build directories (default: build, build-win32).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,31 +19,112 @@ fail() {
 }
 # shellcheck source=tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
+# shellcheck source=tests/win32/wine_prefix.sh
+source "$root/tests/win32/wine_prefix.sh"
 
-build_dir=${BENCH_BUILD_DIR:-build}
-[[ $build_dir == /* ]] || build_dir=$root/$build_dir
-
-scripts/install-deps.sh
-scripts/build.sh "$build_dir" -DPHONEBOOK_BENCH=ON
-for exe in bench/TreeBench bench/MinimalWindow app/phonebook; do
-    [[ -x $build_dir/$exe ]] || fail "the build did not produce $build_dir/$exe"
+common=()
+qt=1
+win32=1
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --quick) common+=(--quick) ;;
+    --max-rows)
+        [[ $# -ge 2 ]] || fail "--max-rows wants a value"
+        common+=(--max-rows "$2")
+        shift
+        ;;
+    --qt-only) win32= ;;
+    --win32-only) qt= ;;
+    *) fail "unknown argument '$1' (usage: bench/run_bench.sh [--quick] [--max-rows N] [--qt-only | --win32-only])" ;;
+    esac
+    shift
 done
+
+absolute() {
+    [[ $1 == /* ]] && echo "$1" || echo "$root/$1"
+}
+build_dir=$(absolute "${BENCH_BUILD_DIR:-build}")
+win32_build_dir=$(absolute "${BENCH_WIN32_BUILD_DIR:-build-win32}")
 
 work=$(mktemp -d)
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
+    if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
+        wineserver -k 2>/dev/null || true
+    fi
     xsession_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The start-up is timed on a display of its own, with no window manager and a black root (-br).
-xsession_start -- -br
-QT_QPA_PLATFORM=offscreen "$build_dir/bench/TreeBench" --display "$DISPLAY" \
-    --program "$build_dir/app/phonebook" --minimal "$build_dir/bench/MinimalWindow" \
-    --tsv bench/press_cost.tsv "$@" >"$work/results.txt"
+if [[ -n $qt ]]; then
+    scripts/install-deps.sh
+    scripts/build.sh "$build_dir" -DPHONEBOOK_BENCH=ON
+    for exe in bench/TreeBench bench/MinimalWindow app/phonebook; do
+        [[ -x $build_dir/$exe ]] || fail "the build did not produce $build_dir/$exe"
+    done
+fi
+if [[ -n $win32 ]]; then
+    for tool in i686-w64-mingw32-g++-posix wine wineserver winepath; do
+        command -v "$tool" >/dev/null || fail "$tool is missing: scripts/test-win32.sh installs MinGW-w64 and Wine"
+    done
+    scripts/build-win32.sh "$win32_build_dir" -DPHONEBOOK_BENCH=ON
+    [[ -f $win32_build_dir/bench/win32/Win32Bench.exe ]] ||
+        fail "the build did not produce $win32_build_dir/bench/win32/Win32Bench.exe"
+fi
+
+if [[ -n $qt ]]; then
+    # The start-up is timed on a display of its own, with no window manager and a black root (-br).
+    xsession_start -- -br
+    QT_QPA_PLATFORM=offscreen "$build_dir/bench/TreeBench" --display "$DISPLAY" \
+        --program "$build_dir/app/phonebook" --minimal "$build_dir/bench/MinimalWindow" \
+        --tsv "$work/press_cost.tsv" "${common[@]}" >"$work/qt.txt"
+    xsession_stop
+    mv "$work/press_cost.tsv" bench/press_cost.tsv
+    bench/plot_press_cost.sh bench/press_cost.tsv docs/press_cost.png \
+        "Qt: one press (a click on the button: append a row, relayout, repaint)"
+fi
+
+if [[ -n $win32 ]]; then
+    # Room for the eight windows side by side: none may hide another's paint.
+    xsession_start -- -screen 0 3600x1400x24
+    wine_prefix_make "$work"
+    # The program writes to files, shown once it ended: Wine's services, started with the first program of
+    # a prefix, would keep a pipe open.
+    status=0
+    wine "$win32_build_dir/bench/win32/Win32Bench.exe" --tsv "$(winepath -w "$work/press_cost_win32.tsv")" \
+        "${common[@]}" >"$work/win32.txt" 2>"$work/win32.log" </dev/null || status=$?
+    cat "$work/win32.log" >&2
+    [[ $status -eq 0 ]] || fail "Win32Bench failed (exit $status)"
+    wineserver -k 2>/dev/null || true
+    xsession_stop
+    mv "$work/press_cost_win32.tsv" bench/press_cost_win32.tsv
+    bench/plot_press_cost.sh bench/press_cost_win32.tsv docs/press_cost_win32.png \
+        "Win32 under Wine: one press (append a row, then every message it causes)"
+fi
+
+# Both tables in one file; a half run keeps the other half from the last run.
+section() {
+    # Its lines up to the next section, without the blank lines that ended it.
+    awk -v mark="$1" '$0 ~ "^" mark { on = 1 } on && /^===== / && $0 !~ "^" mark { on = 0 }
+        on && $0 == "" { blank++; next }
+        on { while (blank > 0) { print ""; blank-- } print }' bench/results.txt 2>/dev/null || true
+}
+{
+    if [[ -n $qt ]]; then
+        echo "===== Qt ($(date -u +%Y-%m-%d), $(nproc) cores)"
+        cat "$work/qt.txt"
+    else
+        section "===== Qt"
+    fi
+    echo
+    if [[ -n $win32 ]]; then
+        echo "===== Win32 ($(date -u +%Y-%m-%d), $(nproc) cores)"
+        cat "$work/win32.txt"
+    else
+        section "===== Win32"
+    fi
+} >"$work/results.txt"
 mv "$work/results.txt" bench/results.txt
 cat bench/results.txt
-
-bench/plot_press_cost.sh bench/press_cost.tsv docs/press_cost.png
-echo "run_bench: wrote bench/results.txt, bench/press_cost.tsv and docs/press_cost.png" >&2
+echo "run_bench: wrote bench/results.txt, the TSVs beside it and their plots in docs/" >&2

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows executable and its tests with MinGW-w64 into build-win32/ (or the directory given):
-# build-win32/app/phonebook.exe, one static PE32 GUI executable that needs no DLL beyond the system's.
+# build-win32/app/phonebook.exe, one static PE32 GUI executable that needs no DLL beyond the system's, and its
+# installer build-win32/phonebook-1.0.0.0-setup.exe (NSIS: silent with /S, packaging/win32/phonebook.nsi).
 # Usage: scripts/build-win32.sh [build-dir] [extra cmake args...]
-#   Needs g++-mingw-w64-i686, imagemagick, googletest and nlohmann-json3-dev (scripts/test-win32.sh installs
-#   them). PHONEBOOK_JOBS sets the parallelism (default: the number of processors).
+#   Needs g++-mingw-w64-i686, imagemagick, nsis, googletest and nlohmann-json3-dev (scripts/test-win32.sh
+#   installs them). PHONEBOOK_JOBS sets the parallelism (default: the number of processors).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -8,6 +8,7 @@ packages=(
     fonts-nanum xvfb xauth xdotool x11-utils imagemagick openbox binutils python3 dbus-daemon
     desktop-file-utils appstream gnuplot-nox clang libclang-rt-14-dev graphviz
     dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
+    orca
 )
 
 # One dpkg-query for all; it names unknown packages on stderr and exits 1, which only means "missing".

@@ -18,6 +18,8 @@ packages=(
     cmake ninja-build g++-mingw-w64-i686 nlohmann-json3-dev googletest wine wine32:i386 fonts-wine fonts-nanum
     xvfb xdotool x11-utils imagemagick icoutils python3
 )
+# The Windows installer (packaging/win32) is made by NSIS.
+packages+=(nsis)
 install_deps() {
     local missing=() package
     for package in "${packages[@]}"; do
@@ -83,42 +85,18 @@ start_xvfb() {
     export DISPLAY
 }
 
-# A REG_MULTI_SZ value for a .reg file: UTF-16LE bytes, each string and the list ending in a null.
-multi_string() {
-    printf '%s\0\0' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
-}
-
-make_prefix() {
-    export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all
-    # No Mono or Gecko: nothing here needs them, and their installers would ask.
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >"$work/wineboot.log" 2>&1 ||
-        { cat "$work/wineboot.log" >&2; exit 1; }
-    wineserver -w
-    # Tahoma and Marlett (the caption buttons' glyphs) from Wine's own fonts.
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    local link
-    link=$(multi_string "NanumGothic.ttf,NanumGothic")
-    # Without a window manager Wine must not wait for one (each window's destruction would stall 2 s);
-    # Hangul in the system's faces (the error box, the caption) comes from NanumGothic.
-    {
-        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-        printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
-        printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
-        for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2"; do
-            printf '"%s"=hex(7):%s\r\n' "$face" "$link"
-        done
-    } >"$work/settings.reg"
-    wine regedit /S "$(winepath -w "$work/settings.reg")"
-    wineserver -w
-    # One server for all the runs that follow, ended by the cleanup.
-    wineserver -p
+# shellcheck source=tests/win32/wine_prefix.sh
+source "$root/tests/win32/wine_prefix.sh"
+fail() {
+    echo "test-win32: $*" >&2
+    exit 1
 }
 
 install_deps
 scripts/build-win32.sh build-win32
 
 start_xvfb
-make_prefix
+wine_prefix_make "$work"
 echo "test-win32: running the tests in build-win32 under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
 ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"${PHONEBOOK_JOBS:-$(nproc)}"
 echo "test-win32: all tests passed"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal Release build in build/, then an ASan+UBSan+LSan build in
-# build-asan/. Tests that drive the real executable get a private Xvfb (DISPLAY is exported for ctest);
-# in-process GUI tests choose the offscreen platform themselves. Exits non-zero if anything fails.
+# Builds and runs every test: a Release build in build/ (and the .deb made from it), an ASan+UBSan+LSan
+# build in build-asan/, the window tests under ThreadSanitizer in build-tsan/; beside those, the Windows build
+# under Wine (build-win32/) and a minute of fuzzing (build-fuzz/). Tests that drive the real executable get a
+# private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the offscreen platform
+# themselves. Each stage says how long it took. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +20,16 @@ fail() {
 }
 # shellcheck source=tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
-trap xsession_stop EXIT
+side_pid=
+finish() {
+    # Nothing of the run is left behind: the side stages end first.
+    [[ -z $side_pid ]] || wait "$side_pid" || true
+    xsession_stop
+}
+trap finish EXIT
+
+# A test that sets no timeout of its own gets this one: a hang fails the run instead of stalling it.
+test_timeout=300
 
 # Runs a stage (its name, then the command) and says how long it took.
 timed() {
@@ -34,7 +45,7 @@ run_ctest() {
     local dir=$1
     shift
     echo "test: running the tests in $dir" >&2
-    env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
+    env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" --timeout "$test_timeout"
 }
 
 scripts/install-deps.sh
@@ -48,6 +59,22 @@ timed "tests in build" run_ctest build || failed+=(build)
 # The .deb: built, installed with apt, the installed program run once, removed.
 timed package scripts/package-test.sh build || failed+=(package)
 
+# The Windows build and the fuzzer need nothing of the stages here: they run beside the sanitizer stages, in
+# build directories of their own (the Windows tests with their own Xvfb and Wine prefix), so that a wait
+# under Wine or the fuzzer's one busy core leave the rest of the machine to the builds. Started after the
+# package stage, whose apt-get would contend with test-win32.sh's for the package lock on a fresh machine.
+side_log=$(mktemp --tmpdir phonebook-test-side.XXXXXX.log)
+side_failed=$(mktemp --tmpdir phonebook-test-side.XXXXXX.failed)
+side_stages() {
+    # The Windows build (build-win32/): its unit tests, resources and window under Wine.
+    timed win32 scripts/test-win32.sh || echo win32 >>"$side_failed"
+    # The program's window built from a minute of arbitrary layouts.
+    timed fuzz scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || echo fuzz >>"$side_failed"
+}
+echo "test: running win32 and fuzz beside the rest (output in $side_log until they end)" >&2
+side_stages >"$side_log" 2>&1 &
+side_pid=$!
+
 # Debug info keeps sanitizer reports readable; benchmarks are pointless under instrumentation.
 timed build-asan scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE=ON -DPHONEBOOK_BENCH=OFF
 timed "tests in build-asan" run_ctest build-asan \
@@ -55,23 +82,28 @@ timed "tests in build-asan" run_ctest build-asan \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ||
     failed+=(build-asan)
 
-# The in-process window tests once more under ThreadSanitizer. The program
-# starts no threads; Qt does, and what Qt does between them is suppressed in
-# tests/tsan.supp (Qt itself is not instrumented). The floods are left out:
-# ten thousand presses a case take too long under it.
-timed build-tsan scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
+# The in-process window tests once more under ThreadSanitizer, and only they are built there. The program
+# starts no threads; Qt does, and what Qt does between them is suppressed in tests/tsan.supp (Qt itself is
+# not instrumented). The floods are left out: ten thousand presses a case take too long under it.
+tsan_tests=(WindowTest StartUpTest LargeTreeTest AccessibilityTest HighDensityTest AllocationFailureTest AbuseTest)
+PHONEBOOK_TARGETS="${tsan_tests[*]}" timed build-tsan scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPHONEBOOK_SANITIZE_THREADS=ON -DPHONEBOOK_BENCH=OFF
 echo "test: running the window tests in build-tsan" >&2
 timed "tests in build-tsan" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
-    -R '^(WindowTest|StartUpTest|LargeTreeTest|AccessibilityTest|HighDensityTest_.*|AllocationFailureTest|AbuseTest)$' ||
+    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" --timeout "$test_timeout" \
+    -R "^($(IFS='|' && echo "${tsan_tests[*]}"))(_.*)?\$" ||
     failed+=(build-tsan)
 
-# The layout reader and loader against a minute of arbitrary input.
-timed fuzz scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || failed+=(fuzz)
-
-# The Windows build (build-win32/): its unit tests, resources and window under Wine, with its own Xvfb and a
-# fresh Wine prefix.
-timed win32 scripts/test-win32.sh || failed+=(win32)
+echo "test: waiting for win32 and fuzz" >&2
+wait "$side_pid" || true
+side_pid=
+echo "test: ---- win32 and fuzz ----" >&2
+cat "$side_log" >&2
+echo "test: ---- end of win32 and fuzz ----" >&2
+while read -r stage; do
+    failed+=("$stage")
+done <"$side_failed"
+rm -f "$side_log" "$side_failed"
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "test: FAILED in ${failed[*]}" >&2

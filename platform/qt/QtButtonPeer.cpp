@@ -11,7 +11,8 @@ namespace platform::qt {
 
 namespace {
 
-// Enter presses a focused button too, as Space does.
+// Enter, on the main keys or the keypad, presses a focused button too, as
+// Space does.
 class PushButton final : public QPushButton
 {
 public:
@@ -21,7 +22,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier)
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
             click();
         else
             QPushButton::keyPressEvent(event);
@@ -35,6 +36,10 @@ QtButtonPeer::QtButtonPeer(TButton &button) : QtControlPeer(new PushButton)
     auto *widget = static_cast<QPushButton *>(Widget());
     widget->setAutoDefault(false);
     widget->setFocusPolicy(Qt::StrongFocus);
+    // Filled with its parent's own colour the button is opaque: a press
+    // repaints the button alone, not the strip behind it as well.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
     QObject::connect(widget, &QPushButton::clicked, [&button] { DispatchMessage([&] { button.Click(); }); });
 }
 

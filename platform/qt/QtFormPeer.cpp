@@ -2,16 +2,24 @@
 
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "qt/QtScreenFit.h"
 #include "text/WideString.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+#include <functional>
 
 namespace platform::qt {
 
@@ -40,6 +48,15 @@ private:
 
 namespace {
 
+// A plain top-level widget reads as a filler to a screen reader, which then
+// takes whatever frame it finds further in for the window and, that one
+// never being active, ignores the controls: the form is the window.
+QAccessibleInterface *FormWindowAccessible(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<FormWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 // Tells the form the size of its visible client area whenever the window or
 // its scroll bars change it.
 class ClientSizeWatcher final : public QObject
@@ -61,12 +78,40 @@ private:
     TCustomForm &form_;
 };
 
+// Runs a function once, when the window is first exposed: by then the window
+// manager has framed it and the frame's size is known.
+class FirstExposeWatcher final : public QObject
+{
+public:
+    FirstExposeWatcher(QWindow &window, std::function<void()> exposed)
+        : QObject(&window), window_(window), exposed_(std::move(exposed))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && window_.isExposed()) {
+            window_.removeEventFilter(this);
+            exposed_();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWindow &window_;
+    std::function<void()> exposed_;
+};
+
 } // namespace
 
 QtFormPeer::QtFormPeer(TCustomForm &form)
     : QtControlPeer(new FormWindow(form)), window_(static_cast<FormWindow *>(Widget())),
       scrollArea_(new QScrollArea(window_)), content_(new QWidget)
 {
+    QAccessible::installFactory(&FormWindowAccessible);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +144,32 @@ void QtFormPeer::SetBounds(const TRect &bounds)
     }
     if (window_->size() != QSize(bounds.Width, bounds.Height))
         window_->resize(bounds.Width, bounds.Height);
+    // Where the user has moved the window it stays, as long as it fits.
+    if (window_->isVisible())
+        FitOnScreen(window_->frameGeometry().topLeft());
+}
+
+void QtFormPeer::FitOnScreen(const QPoint &requested)
+{
+    QScreen *screen = QGuiApplication::screenAt(requested);
+    if (!screen)
+        screen = window_->screen();
+    if (!screen)
+        return;
+    // Before the window manager has framed the window its frame is the client area.
+    const QRect client = window_->geometry();
+    const QRect frame = window_->frameGeometry();
+    // At a fractional scale a logical pixel rounds to one device pixel or two,
+    // either way: one of slack keeps the frame's last device pixels on screen.
+    const qreal ratio = window_->devicePixelRatioF();
+    const int slack = ratio == std::floor(ratio) ? 0 : 1;
+    const QRect area = screen->availableGeometry().adjusted(0, 0, -slack, -slack);
+    const QRect fitted = FitFrameInto(QRect(requested, frame.size()), area);
+    const QSize border = frame.size() - client.size();
+    if (fitted.size() != frame.size())
+        window_->resize(fitted.size() - border);
+    if (fitted.topLeft() != frame.topLeft())
+        window_->move(fitted.topLeft());
 }
 
 void QtFormPeer::SetVisible(bool visible)
@@ -133,13 +204,35 @@ void QtFormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 
 void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 {
+    iconPicture_ =
+        QByteArray(reinterpret_cast<const char *>(picture.data()), static_cast<qsizetype>(picture.size()));
+    if (const QWindow *handle = window_->windowHandle(); handle && handle->isExposed())
+        ApplyIcon();
+}
+
+void QtFormPeer::ApplyIcon()
+{
     QPixmap pixmap;
-    if (pixmap.loadFromData(picture.data(), static_cast<uint>(picture.size()), "PNG"))
+    if (!iconPicture_.isEmpty() && pixmap.loadFromData(iconPicture_, "PNG"))
         window_->setWindowIcon(QIcon(pixmap));
+    iconPicture_.clear();
 }
 
 void QtFormPeer::Show()
 {
+    if (!window_->isVisible()) {
+        const QPoint requested(requestedPosition_.X, requestedPosition_.Y);
+        FitOnScreen(requested);
+        window_->createWinId();
+        if (QWindow *handle = window_->windowHandle())
+            new FirstExposeWatcher(*handle, [this, requested] {
+                FitOnScreen(requested);
+                // The icon is nothing the first picture needs: it follows the
+                // paint this exposure brings.
+                QMetaObject::invokeMethod(
+                    window_, [this] { ApplyIcon(); }, Qt::QueuedConnection);
+            });
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -3,6 +3,9 @@
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
 
+#include <QByteArray>
+
+class QPoint;
 class QScrollArea;
 class TCustomForm;
 
@@ -39,10 +42,17 @@ public:
     QScrollArea *ScrollArea() const noexcept { return scrollArea_; }
 
 private:
+    // Puts the frame at `requested`, or as near as keeps all of it on that
+    // point's screen (see QtScreenFit.h).
+    void FitOnScreen(const QPoint &requested);
+    // Sets the icon SetIcon was given, once the window has first been painted.
+    void ApplyIcon();
+
     FormWindow *window_;
     QScrollArea *scrollArea_;
     QWidget *content_;
     TPoint requestedPosition_{-1, -1};
+    QByteArray iconPicture_; // until the window has first been painted
 };
 
 } // namespace platform::qt

@@ -1,11 +1,29 @@
 #include "qt/QtPanelPeer.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 
 namespace platform::qt {
 
-QtPanelPeer::QtPanelPeer() : QtControlPeer(new QFrame), frame_(static_cast<QFrame *>(Widget()))
+namespace {
+
+class PanelFrame final : public QFrame
 {
+};
+
+// A frame reads as a window of its own to a screen reader; a panel is a
+// part of the form it sits on.
+QAccessibleInterface *PanelAccessible(const QString &, QObject *object)
+{
+    auto *panel = dynamic_cast<PanelFrame *>(object);
+    return panel ? new QAccessibleWidget(panel, QAccessible::Pane) : nullptr;
+}
+
+} // namespace
+
+QtPanelPeer::QtPanelPeer() : QtControlPeer(new PanelFrame), frame_(static_cast<QFrame *>(Widget()))
+{
+    QAccessible::installFactory(&PanelAccessible);
     frame_->setAutoFillBackground(true);
     frame_->setFocusPolicy(Qt::NoFocus);
 }

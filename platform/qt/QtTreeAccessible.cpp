@@ -2,6 +2,7 @@
 
 #include "qt/QtTreeView.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/AccessibleText.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -61,8 +62,8 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
     return view ? new QtTreeAccessible(view) : nullptr;
 }
 
-// What header cells and body cells share: they live inside the view's
-// interface and have no object of their own.
+// What the table's children share: they live inside the view's interface and
+// have no object of their own.
 class CellBase : public QAccessibleInterface
 {
 public:
@@ -202,6 +203,37 @@ private:
     std::uint64_t row_;
 };
 
+// Reads out one row: its cells' texts in the order they are drawn.
+class AppendedRowNotice final : public CellBase
+{
+public:
+    explicit AppendedRowNotice(QtTreeView *view) : CellBase(view, -1) {}
+
+    void SetRow(std::uint64_t row) noexcept { row_ = row; }
+
+    bool isValid() const override { return view_; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QRect rect() const override { return {}; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !view_ || row_ >= view_->tree().VisibleCount())
+            return {};
+        TVirtualStringTree &tree = view_->tree();
+        const QHeaderView *header = view_->header();
+        QStringList cells;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (!header->isSectionHidden(section))
+                cells.append(view_->cellText(tree.GetNodeAtRow(row_), TreeColumn(tree, section), ttNormal));
+        }
+        return cells.join(QStringLiteral(", "));
+    }
+
+private:
+    std::uint64_t row_ = 0;
+};
+
 } // namespace
 
 void InstallTreeAccessibility()
@@ -218,6 +250,19 @@ QtTreeAccessible::QtTreeAccessible(QtTreeView *view) : QAccessibleWidget(view, Q
 QtTreeAccessible::~QtTreeAccessible()
 {
     DropCells();
+}
+
+QString QtTreeAccessible::text(QAccessible::Text t) const
+{
+    const QString own = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name || !own.isEmpty())
+        return own;
+    QtTreeView *list = View();
+    if (!list)
+        return own;
+    // The list has no caption of its own; the Windows build names it alike.
+    const WideString name = platform::view::TreeAccessibleName(list->tree());
+    return QString::fromUtf16(name.c_bstr(), static_cast<qsizetype>(name.view().size()));
 }
 
 QtTreeView *QtTreeAccessible::View() const
@@ -264,6 +309,59 @@ QAccessibleInterface *QtTreeAccessible::HeaderCell(int column) const
     return QAccessible::accessibleInterface(found->second);
 }
 
+QAccessibleInterface *QtTreeAccessible::RowNotice() const
+{
+    QtTreeView *view = View();
+    if (!view)
+        return nullptr;
+    if (!notice_)
+        notice_ = QAccessible::registerAccessibleInterface(new AppendedRowNotice(view));
+    return QAccessible::accessibleInterface(notice_);
+}
+
+void QtTreeAccessible::NoticeInserted(std::uint64_t firstRow, std::uint64_t lastRow)
+{
+    if (!View())
+        return;
+    if (insertedPending_) {
+        insertedFirst_ = std::min(insertedFirst_, firstRow);
+        insertedLast_ = lastRow;
+        return;
+    }
+    insertedFirst_ = firstRow;
+    insertedLast_ = lastRow;
+    insertedPending_ = true;
+    QMetaObject::invokeMethod(
+        View(),
+        [id = QAccessible::uniqueId(this)] {
+            if (auto *table = dynamic_cast<QtTreeAccessible *>(QAccessible::accessibleInterface(id)))
+                table->AnnounceInserted();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtTreeAccessible::AnnounceInserted()
+{
+    QtTreeView *view = View();
+    if (!insertedPending_ || !view)
+        return;
+    insertedPending_ = false;
+    // Only the rows in sight have cells among the children.
+    const RowSpan span = RowsInSight(*view);
+    const std::uint64_t end = std::min(span.first + span.count, insertedLast_ + 1);
+    for (std::uint64_t row = std::max(span.first, insertedFirst_); row < end && row <= INT_MAX; ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            if (QAccessibleInterface *cell = cellAt(static_cast<int>(row), column)) {
+                QAccessibleEvent created(cell, QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&created);
+            }
+    if (auto *notice = static_cast<AppendedRowNotice *>(RowNotice())) {
+        notice->SetRow(insertedLast_);
+        QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
 QAccessibleInterface *QtTreeAccessible::cellAt(int row, int column) const
 {
     QtTreeView *view = View();
@@ -300,7 +398,7 @@ int QtTreeAccessible::childCount() const
     if (!view)
         return 0;
     const auto columns = static_cast<std::uint64_t>(columnCount());
-    return ClampToInt(columns + RowsInSight(*view).count * columns);
+    return ClampToInt(columns + RowsInSight(*view).count * columns + 1);
 }
 
 QAccessibleInterface *QtTreeAccessible::child(int index) const
@@ -311,6 +409,8 @@ QAccessibleInterface *QtTreeAccessible::child(int index) const
         return nullptr;
     if (index < columns)
         return HeaderCell(index);
+    if (index == childCount() - 1)
+        return RowNotice();
     const RowSpan span = RowsInSight(*view);
     const auto offset = static_cast<std::uint64_t>(index - columns);
     const std::uint64_t row = span.first + offset / static_cast<std::uint64_t>(columns);
@@ -322,6 +422,8 @@ QAccessibleInterface *QtTreeAccessible::child(int index) const
 int QtTreeAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
     QtTreeView *view = View();
+    if (child && child == RowNotice())
+        return childCount() - 1;
     const auto *cell = dynamic_cast<const CellBase *>(child);
     if (!view || !cell || cell->View() != view || cell->Column() >= columnCount())
         return -1;
@@ -413,13 +515,17 @@ void QtTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *event)
         break;
     case QAccessibleTableModelChangeEvent::RowsInserted:
         // Appending, the common case, moves no cell; inserting moves those below.
-        if (event->firstRow() >= 0 && event->lastRow() >= event->firstRow())
+        if (event->firstRow() >= 0 && event->lastRow() >= event->firstRow()) {
             ShiftRows(static_cast<std::uint64_t>(event->firstRow()),
                       static_cast<std::uint64_t>(event->lastRow() - event->firstRow()) + 1);
-        else
+            NoticeInserted(static_cast<std::uint64_t>(event->firstRow()),
+                           static_cast<std::uint64_t>(event->lastRow()));
+        } else {
             DropCells();
+        }
         break;
     default:
+        insertedPending_ = false;
         DropCells();
         break;
     }
@@ -465,8 +571,11 @@ void QtTreeAccessible::DropCells() const
         QAccessible::deleteAccessibleInterface(id);
     for (const auto &[column, id] : headers_)
         QAccessible::deleteAccessibleInterface(id);
+    if (notice_)
+        QAccessible::deleteAccessibleInterface(notice_);
     cells_.clear();
     headers_.clear();
+    notice_ = 0;
 }
 
 } // namespace platform::qt

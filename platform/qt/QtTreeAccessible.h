@@ -19,7 +19,11 @@ void InstallTreeAccessibility();
 // visible rows and whose columns are the header's in declaration order, with
 // the header cells and the cells in sight as children. A cell names a row and
 // a column, never a node (Clear frees nodes), and asks the view for its text
-// each time it is read.
+// each time it is read. Its name is its column captions. Inserted rows are
+// announced once per turn of the event loop: their cells in sight as new
+// children, and the last of them through the notification that is the last
+// child, since inserting moves neither focus nor selection and a reader would
+// otherwise say nothing.
 class QtTreeAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
@@ -31,7 +35,9 @@ public:
     // The focused node's cell in the main column, or null.
     QAccessibleInterface *FocusedCell() const;
     QAccessibleInterface *HeaderCell(int column) const;
+    QAccessibleInterface *RowNotice() const;
 
+    QString text(QAccessible::Text t) const override;
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
@@ -66,10 +72,18 @@ private:
     void DropCells() const;
     void ShiftRows(std::uint64_t from, std::uint64_t by) const;
     void EvictUnseen() const;
+    void NoticeInserted(std::uint64_t firstRow, std::uint64_t lastRow);
+    void AnnounceInserted();
 
     // Made on request; keyed by (row, column) and by column.
     mutable std::map<std::pair<std::uint64_t, int>, QAccessible::Id> cells_;
     mutable std::map<int, QAccessible::Id> headers_;
+    mutable QAccessible::Id notice_ = 0;
+    // The rows inserted since the loop last turned, announced once it does;
+    // none are pending while unset.
+    std::uint64_t insertedFirst_ = 0;
+    std::uint64_t insertedLast_ = 0;
+    bool insertedPending_ = false;
 };
 
 } // namespace platform::qt

@@ -4,6 +4,8 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
+#include "qt/QtListColors.h"
+#include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
 
 #include <QAccessible>
@@ -17,7 +19,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -367,6 +368,35 @@ void QtTreeView::paintEvent(QPaintEvent *event)
     }
 }
 
+bool QtTreeView::event(QEvent *event)
+{
+    const bool handled = QAbstractScrollArea::event(event);
+    // The inner ring of the list's frame shows that it has the focus, whether
+    // or not a row has it yet (an empty list has none); its outer edge stays
+    // the style's.
+    if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        const int inset = frameWidth() - 1;
+        painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+    }
+    return handled;
+}
+
+void QtTreeView::updateFrame()
+{
+    // The frame alone: the rows inside look the same either way.
+    update(QRegion(rect()).subtracted(viewport()->geometry()));
+}
+
+void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    // Dotted and drawn always, as native lists draw it: some styles draw
+    // theirs only once the keyboard has moved the focus, and tint the row.
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
 void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const ColumnLayout &columns,
                           const QRect &exposed)
 {
@@ -377,6 +407,7 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
     const int h = rowHeight();
     const QPalette &pal = palette();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
+    const QtListColors colors = ListColorsOf(pal, active);
     const QFontMetrics metrics(font());
 
     for (const ColumnSpan &span : columns.Spans()) {
@@ -394,10 +425,10 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), h);
         const bool highlight = selected && (fullRow || isMain);
         if (highlight)
-            painter.fillRect(cell, pal.color(group, QPalette::Highlight));
-        const QString text = cellText(node, span.column, ttNormal);
+            painter.fillRect(cell, colors.selection);
+        const QString text = paintedText(node, span.column, ttNormal);
         const QRect textRect = cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
-        painter.setPen(pal.color(group, highlight ? QPalette::HighlightedText : QPalette::Text));
+        painter.setPen(highlight ? colors.selectedText : pal.color(group, QPalette::Text));
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (options.PaintOptions.Contains(toShowStaticText)) {
@@ -408,11 +439,8 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         }
         if (isMain && active && node == m_tree.FocusedNode() &&
             !options.PaintOptions.Contains(toHideFocusRect)) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = cell;
-            focus.backgroundColor = pal.color(group, highlight ? QPalette::Highlight : QPalette::Base);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            paintFocusFrame(painter, cell,
+                            highlight ? colors.selectedText : pal.color(group, QPalette::Text));
         }
         painter.restore();
     }
@@ -422,7 +450,8 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
 {
     const RowDecoration decoration = m_core.Decorate(node);
     const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
-    QPen dotted(palette().color(QPalette::Mid));
+    const QColor lines = ListColorsOf(palette(), hasFocus()).lines;
+    QPen dotted(lines);
     dotted.setStyle(Qt::DotLine);
     painter.setPen(dotted);
     for (const LineSegment &segment : decoration.lines)
@@ -430,7 +459,7 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
     if (const auto &button = decoration.button) {
         const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
         painter.fillRect(box, palette().color(QPalette::Base));
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(lines);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         line(button->bar);
         if (button->stem)
@@ -440,10 +469,22 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
 
 QString QtTreeView::cellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
+    fetchText(node, column, type, m_cellText);
+    return ToQString(m_cellText);
+}
+
+QString QtTreeView::paintedText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
+{
+    fetchText(node, column, type, m_paintedText);
+    return LendAsQString(m_paintedText);
+}
+
+void QtTreeView::fetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into)
+{
     try {
-        const WideString text = m_tree.GetText(node, column, type);
-        return QString::fromUtf16(text.c_bstr(), text.Length());
+        m_tree.GetText(node, column, type, into);
     } catch (...) {
+        into.str().clear();
         // No error box may open inside a paint: the failure is reported as
         // the next message, once however many cells failed.
         if (!m_errorPending) {
@@ -456,7 +497,6 @@ QString QtTreeView::cellText(PVirtualNode node, TColumnIndex column, TVSTTextTyp
                 },
                 Qt::QueuedConnection);
         }
-        return {};
     }
 }
 
@@ -510,6 +550,7 @@ void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_core.FocusIn();
+    updateFrame();
     // Qt announces the widget itself right after this event: the focused
     // cell is announced later, so that it is what a reader hears last.
     if (QAccessible::isActive())
@@ -520,6 +561,7 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_core.FocusOut();
+    updateFrame();
 }
 
 void QtTreeView::announceFocus()

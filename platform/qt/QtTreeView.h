@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/WideString.h"
 #include "tree/VirtualNode.h"
 #include "tree/view/TreeViewCore.h"
 
@@ -43,6 +44,9 @@ public:
     void ensureVisible(PVirtualNode node);
     // A cell's text from the tree; a failure is reported after the paint.
     QString cellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
+    // The same for a paint that draws it at once: no copy, the text lives in
+    // the view's buffer until the next call.
+    QString paintedText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
 
     // What the tree tells its view.
     void nodesInserted(PVirtualNode parent, unsigned first, unsigned count);
@@ -53,6 +57,7 @@ public:
     void syncOptions();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -76,6 +81,8 @@ private:
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void showScrollBars();
     void updateHeaderGeometry();
+    void updateFrame();
+    void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
     void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
                   const QRect &exposed);
     void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
@@ -83,6 +90,8 @@ private:
     void announceFocus();
     void announceRows(PVirtualNode parent, unsigned first, unsigned count);
     void announceReset();
+    // The tree's answer into `into`; a failure leaves it empty.
+    void fetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into);
 
     TVirtualStringTree &m_tree;
     platform::view::TreeViewCore m_core;
@@ -95,6 +104,9 @@ private:
     bool m_scrollBarsPending = false;
     bool m_insertingNodes = false;
     bool m_errorPending = false;
+    // Buffers reused cell after cell: cellText's, and the one paintedText lends.
+    WideString m_cellText;
+    WideString m_paintedText;
 };
 
 } // namespace platform::qt

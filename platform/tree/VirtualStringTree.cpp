@@ -15,15 +15,22 @@ TVirtualStringTree::TVirtualStringTree(TComponent *Owner) : TBaseVirtualTree(Own
 
 WideString TVirtualStringTree::GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType)
 {
-    WideString text = DefaultText;
+    WideString text;
+    GetText(Node, Column, TextType, text);
+    return text;
+}
+
+void TVirtualStringTree::GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType,
+                                 WideString &CellText)
+{
+    CellText.str().assign(DefaultText.view());
     if (!Node || Node == RootNode())
-        return text;
+        return;
     InitNode(Node);
     if (OnGetText) {
         ++textRequests_;
-        OnGetText(this, Node, Column, TextType, text);
+        OnGetText(this, Node, Column, TextType, CellText);
     }
-    return text;
 }
 
 int TVirtualStringTree::DoCompare(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column)

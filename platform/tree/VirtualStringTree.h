@@ -24,6 +24,9 @@ public:
 
     // The text of one cell: DefaultText unless OnGetText says otherwise.
     WideString GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType = ttNormal);
+    // The same into `CellText`, whose buffer is reused: a view asking for
+    // cell after cell allocates nothing for texts that fit what it holds.
+    void GetText(PVirtualNode Node, TColumnIndex Column, TVSTTextType TextType, WideString &CellText);
     // How many times OnGetText has been raised, for measuring the views.
     unsigned long long TextRequestCount() const noexcept { return textRequests_; }
 

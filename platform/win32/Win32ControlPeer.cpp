@@ -2,6 +2,7 @@
 
 #include "forms/Font.h"
 #include "win32/Win32Colors.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
@@ -26,12 +27,16 @@ void Win32ControlPeer::SetParent(ControlPeer *parent)
     // Without a parent the window waits under the message-only window, where
     // nothing shows and a parent's destruction cannot take it along.
     ::SetParent(Handle(), native ? native->Container() : HWND_MESSAGE);
+    // The new top-level window may be laid out for another density.
+    DpiChanged();
 }
 
 void Win32ControlPeer::SetBounds(const TRect &bounds)
 {
-    ::SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    bounds_ = bounds;
+    const RECT scaled = ScaledRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height, DpiOf(Handle()));
+    ::SetWindowPos(Handle(), nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
+                   scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32ControlPeer::SetVisible(bool visible)
@@ -46,7 +51,8 @@ void Win32ControlPeer::SetCaption(const WideString &caption)
 
 void Win32ControlPeer::SetFont(const TFont &font)
 {
-    FontHandle mapped = MapFont(font);
+    FontHandle mapped = MapFont(font, DpiOf(Handle()));
+    declaredFont_ = font;
     ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(mapped.get()), TRUE);
     font_ = std::move(mapped);
     textColor_ = ToColorRef(font.Color);
@@ -70,6 +76,14 @@ void Win32ControlPeer::SetFocusable(bool focusable)
 void Win32ControlPeer::SetFocus()
 {
     ::SetFocus(Handle());
+}
+
+void Win32ControlPeer::DpiChanged()
+{
+    if (bounds_)
+        Win32ControlPeer::SetBounds(*bounds_);
+    if (declaredFont_)
+        SetFont(*declaredFont_);
 }
 
 bool Win32ControlPeer::Focused() const

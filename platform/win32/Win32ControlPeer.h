@@ -1,15 +1,20 @@
 #pragma once
 
+#include "forms/Font.h"
+#include "forms/Geometry.h"
 #include "forms/backend/ControlPeer.h"
 #include "win32/Win32Handles.h"
 #include "win32/Win32Window.h"
+
+#include <optional>
 
 namespace platform::win32 {
 
 // The part of every Win32 peer that is the same for all controls: a window
 // the peer owns, with the font and background brush it is drawn with.
 // Derived peers create the window in their constructor body, once they are
-// whole enough to handle its messages.
+// whole enough to handle its messages. Bounds and fonts come in layout units
+// and are drawn at the window's density.
 class Win32ControlPeer : public virtual platform::backend::ControlPeer, public WindowHandler
 {
 public:
@@ -35,11 +40,16 @@ public:
     void SetFocus() override;
     bool Focused() const override;
 
+    // The window's density changed: bounds and font are applied anew.
+    void DpiChanged() override;
+
 protected:
     Win32ControlPeer();
     void Adopt(WindowHandle window);
 
 private:
+    std::optional<TRect> bounds_;
+    std::optional<TFont> declaredFont_;
     // Declared before the window, so that they outlive it.
     FontHandle font_;
     BrushHandle background_;

@@ -2,6 +2,7 @@
 
 #include "forms/Exception.h"
 #include "forms/Font.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"
 
 #include <array>
@@ -59,14 +60,14 @@ std::wstring ChooseFace(const std::wstring &declared)
 
 } // namespace
 
-FontHandle MapFont(const TFont &font)
+FontHandle MapFont(const TFont &font, UINT dpi)
 {
     const std::wstring face = ChooseFace(WideFromUtf8(font.Name));
-    FontHandle mapped(::CreateFontW(font.Height, 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL,
-                                    font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
-                                    font.Style.Contains(fsStrikeOut), static_cast<DWORD>(font.Charset),
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+    FontHandle mapped(
+        ::CreateFontW(Scaled(font.Height, dpi), 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL,
+                      font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
+                      font.Style.Contains(fsStrikeOut), static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
     if (!mapped)
         throw Exception("Cannot create the font " + font.Name);
     return mapped;

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32ScrollBars.h"
 
 #include <algorithm>
@@ -27,11 +28,19 @@ IconHandle LoadMainIcon(int sizeMetric)
         ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
+BOOL CALLBACK TellDpiChanged(HWND window, LPARAM)
+{
+    if (WindowHandler *handler = HandlerOf(window))
+        handler->DpiChanged();
+    return TRUE;
+}
+
 } // namespace
 
 Win32FormPeer::Win32FormPeer(TCustomForm &form) : form_(form)
 {
     Adopt(CreateHandledWindow(FormClassName, formStyle, WS_EX_CONTROLPARENT, *this, nullptr));
+    SetLaidOutDpi(Handle(), DpiOf(Handle()));
     content_ = CreateHandledWindow(ContainerClassName, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                    WS_EX_CONTROLPARENT, *this, Handle());
     UpdateScrolling();
@@ -41,11 +50,12 @@ void Win32FormPeer::SetBounds(const TRect &bounds)
 {
     // The bounds give the client area; the frame around it is the system's.
     // Scroll bars come and go with the size and are left out.
-    RECT outer{0, 0, bounds.Width, bounds.Height};
+    const UINT dpi = DpiOf(Handle());
     const auto style =
         static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    const RECT outer =
+        FrameFor({0, 0, Scaled(bounds.Width, dpi), Scaled(bounds.Height, dpi)}, style, exStyle, dpi);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     // The user may have moved the window since; only a position the program
     // asks for anew moves it.
@@ -53,8 +63,8 @@ void Win32FormPeer::SetBounds(const TRect &bounds)
         requestedPosition_ = {bounds.Left, bounds.Top};
     else
         flags |= SWP_NOMOVE;
-    ::SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, outer.right - outer.left,
-                   outer.bottom - outer.top, flags);
+    ::SetWindowPos(Handle(), nullptr, Scaled(bounds.Left, dpi), Scaled(bounds.Top, dpi),
+                   outer.right - outer.left, outer.bottom - outer.top, flags);
 }
 
 void Win32FormPeer::SetVisible(bool visible)
@@ -148,6 +158,9 @@ LRESULT Win32FormPeer::FormMessage(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_ERASEBKGND:
         return ContainerMessage(window, message, wParam, lParam, Background());
+    case WM_DPICHANGED:
+        MovedToDpi(LOWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        return 0;
     default:
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
@@ -193,11 +206,26 @@ void Win32FormPeer::Activate(bool active)
     DispatchMessage([this] { form_.Activated(); });
 }
 
+void Win32FormPeer::MovedToDpi(UINT dpi, const RECT &suggested)
+{
+    SetLaidOutDpi(Handle(), dpi);
+    // Every control takes its bounds and font anew at the new density; the
+    // window then takes the place the system suggests, and the aligned
+    // controls follow its new client area.
+    DpiChanged();
+    ::EnumChildWindows(Handle(), TellDpiChanged, 0);
+    ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateScrolling();
+}
+
 void Win32FormPeer::UpdateScrolling()
 {
     if (!content_ || updatingScroll_)
         return;
     updatingScroll_ = true;
+    const UINT dpi = DpiOf(Handle());
+    const TPoint extent{Scaled(extent_.X, dpi), Scaled(extent_.Y, dpi)};
     RECT client{};
     // Showing one bar narrows the client area, which may call for the other.
     for (int pass = 0; pass < 3; ++pass) {
@@ -205,11 +233,11 @@ void Win32FormPeer::UpdateScrolling()
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = std::max(0, extent_.X - 1);
+        info.nMax = std::max(0, extent.X - 1);
         info.nPage = static_cast<UINT>(client.right);
         info.nPos = scroll_.X;
         ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
-        info.nMax = std::max(0, extent_.Y - 1);
+        info.nMax = std::max(0, extent.Y - 1);
         info.nPage = static_cast<UINT>(client.bottom);
         info.nPos = scroll_.Y;
         ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
@@ -219,11 +247,11 @@ void Win32FormPeer::UpdateScrolling()
             break;
     }
     scroll_ = {::GetScrollPos(Handle(), SB_HORZ), ::GetScrollPos(Handle(), SB_VERT)};
-    ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, std::max<int>(client.right, extent_.X),
-                   std::max<int>(client.bottom, extent_.Y), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, std::max<int>(client.right, extent.X),
+                   std::max<int>(client.bottom, extent.Y), SWP_NOZORDER | SWP_NOACTIVATE);
     updatingScroll_ = false;
-    const int width = client.right;
-    const int height = client.bottom;
+    const int width = Unscaled(client.right, dpi);
+    const int height = Unscaled(client.bottom, dpi);
     DispatchMessage([&] { form_.ClientResized(width, height); });
 }
 
@@ -233,7 +261,8 @@ void Win32FormPeer::Scroll(int bar, int request)
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     ::GetScrollInfo(Handle(), bar, &info);
-    const auto target = ScrollRequestTarget(info, static_cast<UINT>(request), scrollLine);
+    const auto target =
+        ScrollRequestTarget(info, static_cast<UINT>(request), ScaledFor(Handle(), scrollLine));
     if (!target)
         return;
     info.fMask = SIF_POS;

@@ -42,6 +42,9 @@ public:
 private:
     LRESULT FormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Activate(bool active);
+    // The window went to a screen of density `dpi`, at the system's
+    // suggested place and size.
+    void MovedToDpi(UINT dpi, const RECT &suggested);
     // Fits the scroll bars and the content window to the client area.
     void UpdateScrolling();
     void Scroll(int bar, int request);
@@ -52,9 +55,11 @@ private:
     IconHandle smallIcon_;
     // The content is a child of the window, destroyed with it.
     WindowHandle content_;
+    // In layout units.
     TPoint extent_;
-    TPoint scroll_;
     TPoint requestedPosition_{-1, -1};
+    // In pixels.
+    TPoint scroll_;
     std::vector<HWND> tabChain_;
     HWND lastFocus_ = nullptr;
     bool updatingScroll_ = false;

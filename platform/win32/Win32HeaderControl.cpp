@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Exception.h"
 #include "tree/VirtualStringTree.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void Win32HeaderControl::Sync(HFONT font)
         HDITEMW item{};
         item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT | HDI_LPARAM;
         item.fmt = HDF_LEFT | HDF_STRING;
-        item.cxy = real ? settings.Column(i).Width : TVirtualTreeColumn::DefaultMaxWidth;
+        item.cxy = ScaledFor(header_, real ? settings.Column(i).Width : TVirtualTreeColumn::DefaultMaxWidth);
         item.pszText = const_cast<wchar_t *>(AsWide(text));
         item.lParam = i;
         ::SendMessageW(header_, i < ItemCount() ? HDM_SETITEMW : HDM_INSERTITEMW, static_cast<WPARAM>(i),
@@ -75,8 +76,9 @@ std::optional<LRESULT> Win32HeaderControl::Notify(const NMHDR &notification)
         // A width past the column's bounds is refused, and the bound taken
         // instead, so that a fast drag still ends at the bound.
         const TVirtualTreeColumn &column = settings.Column(change.iItem);
+        const int low = ScaledFor(header_, column.MinWidth);
         const int bounded =
-            std::clamp(change.pitem->cxy, column.MinWidth, std::max(column.MinWidth, column.MaxWidth));
+            std::clamp(change.pitem->cxy, low, std::max(low, ScaledFor(header_, column.MaxWidth)));
         if (bounded == change.pitem->cxy)
             return FALSE;
         HDITEMW item{};
@@ -88,7 +90,7 @@ std::optional<LRESULT> Win32HeaderControl::Notify(const NMHDR &notification)
     }
     case HDN_ITEMCHANGEDW:
         if (!syncing_ && real && change.pitem && (change.pitem->mask & HDI_WIDTH)) {
-            const int width = change.pitem->cxy;
+            const int width = Unscaled(change.pitem->cxy, DpiOf(header_));
             DispatchMessage([&] { tree_.Header().ColumnResized(change.iItem, width); });
         }
         return 0;

@@ -1,5 +1,6 @@
 #include "win32/Win32TreePeer.h"
 
+#include "win32/Win32TreeAccessible.h"
 #include "win32/Win32TreeView.h"
 
 namespace platform::win32 {
@@ -10,6 +11,7 @@ Win32TreePeer::Win32TreePeer(TVirtualStringTree &tree)
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                               WS_EX_CLIENTEDGE, *this));
     view_ = std::make_unique<Win32TreeView>(tree, Handle(), *this);
+    accessibility_ = std::make_unique<Win32TreeAccessibility>(tree, *view_, Handle());
     view_->SyncHeader();
 }
 
@@ -17,6 +19,9 @@ Win32TreePeer::~Win32TreePeer() = default;
 
 LRESULT Win32TreePeer::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (accessibility_)
+        if (const auto result = accessibility_->HandleMessage(message, wParam, lParam))
+            return *result;
     // Until the view exists (the window's own creation) the defaults do.
     return view_ ? view_->HandleMessage(message, wParam, lParam)
                  : WindowHandler::HandleMessage(window, message, wParam, lParam);
@@ -29,6 +34,13 @@ void Win32TreePeer::SetFont(const TFont &font)
         view_->Repaint();
 }
 
+void Win32TreePeer::DpiChanged()
+{
+    Win32ControlPeer::DpiChanged();
+    if (view_)
+        view_->SyncHeader();
+}
+
 void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
 {
     insertParent_ = parent;
@@ -39,26 +51,31 @@ void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsign
 void Win32TreePeer::EndInsertNodes()
 {
     view_->NodesInserted(insertParent_, insertFirst_, insertCount_);
+    accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::EndReorder()
 {
     view_->StructureChanged();
+    accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::ExpansionChanged(PVirtualNode node)
 {
     view_->ExpansionChanged(node);
+    accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
 {
     view_->FocusChanged(from, to);
+    accessibility_->FocusMoved(to);
 }
 
 void Win32TreePeer::EndClear()
 {
     view_->StructureChanged();
+    accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::HeaderChanged()

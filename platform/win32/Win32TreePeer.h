@@ -9,6 +9,7 @@ class TVirtualStringTree;
 
 namespace platform::win32 {
 
+class Win32TreeAccessibility;
 class Win32TreeView;
 
 class Win32TreePeer final : public Win32ControlPeer, public platform::backend::TreePeer
@@ -19,6 +20,7 @@ public:
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetFont(const TFont &font) override;
+    void DpiChanged() override;
 
     void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override;
     void EndInsertNodes() override;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::unique_ptr<Win32TreeView> view_;
+    std::unique_ptr<Win32TreeAccessibility> accessibility_;
     PVirtualNode insertParent_ = nullptr;
     unsigned insertFirst_ = 0;
     unsigned insertCount_ = 0;

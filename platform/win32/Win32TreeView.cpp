@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
 #include "win32/Win32ControlPeer.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
@@ -53,12 +54,16 @@ void FillLine(HDC dc, const LineSegment &line, int x, int y, int color)
     ::FillRect(dc, &pixels, ::GetSysColorBrush(color));
 }
 
-void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y)
+void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, const Win32TreeTheme &theme)
 {
     const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
     for (const LineSegment &line : decoration.lines)
         DottedLine(dc, line, x, y, lineColor);
     if (const auto &button = decoration.button) {
+        const POINT centre{x + button->box.left + button->box.width / 2,
+                           y + button->box.top + button->box.height / 2};
+        if (theme.PaintExpandButton(dc, centre, !button->stem))
+            return;
         RECT box{x + button->box.left, y + button->box.top, x + button->box.Right(),
                  y + button->box.Bottom()};
         ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
@@ -144,14 +149,14 @@ int WheelLines() noexcept
 } // namespace
 
 Win32TreeView::Win32TreeView(TVirtualStringTree &tree, HWND window, const Win32ControlPeer &peer)
-    : tree_(tree), window_(window), peer_(peer), header_(window, tree), core_(tree, *this),
+    : tree_(tree), window_(window), peer_(peer), header_(window, tree), theme_(window), core_(tree, *this),
       vertical_(window, SB_VERT), horizontal_(window, SB_HORZ)
 {
 }
 
 int Win32TreeView::HeaderHeight() const noexcept
 {
-    return tree_.Header().Options.Contains(hoVisible) ? tree_.Header().Height : 0;
+    return tree_.Header().Options.Contains(hoVisible) ? ScaledFor(window_, tree_.Header().Height) : 0;
 }
 
 RECT Win32TreeView::RowsArea() const noexcept
@@ -195,7 +200,8 @@ void Win32TreeView::StructureChanged()
 
 void Win32TreeView::SyncHeader()
 {
-    headerFont_ = MapFont(tree_.Header().Font);
+    core_.SetScale({static_cast<int>(DpiOf(window_))});
+    headerFont_ = MapFont(tree_.Header().Font, DpiOf(window_));
     header_.Sync(headerFont_.get());
     FitViewport();
     core_.StructureChanged();
@@ -362,16 +368,18 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
         int textLeft = left;
         if (isMain) {
             const RowDecoration decoration = core_.Decorate(node);
-            PaintDecoration(dc, decoration, left, y);
+            PaintDecoration(dc, decoration, left, y, theme_);
             textLeft += decoration.textLeft;
         }
         RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};
         const bool highlight = selected && (fullRow || isMain);
-        if (highlight)
+        if (highlight && !theme_.PaintSelection(dc, cell, active))
             ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         const std::wstring text = CellText(node, span.column, ttNormal);
-        RECT textRect{cell.left + textMargin, cell.top, cell.right - textMargin, cell.bottom};
-        ::SetTextColor(dc, highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT)
+        const int margin = ScaledFor(window_, textMargin);
+        RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
+        ::SetTextColor(dc, highlight ? theme_.SelectedTextColor(active).value_or(
+                                           ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))
                                      : peer_.TextColor());
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -379,7 +387,7 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             const std::wstring extra = CellText(node, span.column, ttStatic);
-            RECT staticRect{textRect.left + extent.cx + 2 * textMargin, y, textRect.right, y + h};
+            RECT staticRect{textRect.left + extent.cx + 2 * margin, y, textRect.right, y + h};
             ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
             ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -522,6 +530,10 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case FollowCoreMessage:
         if (followPosted_)
             FollowCore();
+        return 0;
+    case WM_THEMECHANGED:
+        theme_.Reopen();
+        Repaint();
         return 0;
     case ReportErrorMessage:
         ReportPendingError();

@@ -6,6 +6,7 @@
 #include "win32/Win32Handles.h"
 #include "win32/Win32HeaderControl.h"
 #include "win32/Win32ScrollBars.h"
+#include "win32/Win32TreeTheme.h"
 
 #include <exception>
 #include <string>
@@ -41,6 +42,11 @@ public:
     void SyncHeader();
     void Repaint();
 
+    // Where the rows are, for the list's accessible object: the core's rows
+    // area starts below the header.
+    const platform::view::TreeViewCore &Core() const noexcept { return core_; }
+    int HeaderHeight() const noexcept;
+
 private:
     // What the core asks of the window.
     void Invalidate(const platform::view::ViewRect &rect) override;
@@ -49,7 +55,6 @@ private:
     void PanningChanged(bool active) override;
     void TakeFocus() override;
 
-    int HeaderHeight() const noexcept;
     RECT RowsArea() const noexcept;
     platform::view::ViewPoint ViewPointOf(LPARAM lParam) const noexcept;
     // The core's viewport is the client area below the header.
@@ -70,6 +75,7 @@ private:
     HWND window_;
     const Win32ControlPeer &peer_;
     Win32HeaderControl header_;
+    Win32TreeTheme theme_;
     FontHandle headerFont_;
     platform::view::TreeViewCore core_;
     NativeScrollBar vertical_;

@@ -18,6 +18,8 @@ public:
     // A message about to be dispatched to a window inside this top-level
     // window; true if it was handled (keyboard navigation).
     virtual bool PreTranslateMessage(MSG & /*message*/) { return false; }
+    // The density of the window's top-level window changed.
+    virtual void DpiChanged() {}
 
 protected:
     ~WindowHandler() = default;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Reads the real executable the way a screen reader does: in a private D-Bus session with its own
-# accessibility bus, on a private Xvfb with openbox, atspi_walk.py presses "노드 추가" three times through
-# AT-SPI, reads the list back cell by cell and follows the keyboard focus. Then alt+F4 closes the window
-# and the program must exit with status 0. Prints what the walker read.
-# Usage: atspi_e2e.sh <phonebook-executable> [atspi_walk.py options, e.g. --expect-rows 4]
+# accessibility bus, on a private Xvfb with openbox, a client reads and drives it: atspi_walk.py (the
+# default) presses "노드 추가" three times through AT-SPI, reads the list back cell by cell and follows the
+# keyboard focus; atspi_events.py checks the events a reader is sent; orca_speech.py runs Orca itself and
+# checks what it says. Then alt+F4 closes the window and the program must exit with status 0. Prints what
+# the client read.
+# Usage: atspi_e2e.sh [--client atspi_walk.py|atspi_events.py|orca_speech.py] <phonebook-executable>
+#        [client options, e.g. --expect-rows 4]
 set -euo pipefail
 
 fail() {
@@ -17,11 +20,17 @@ source "$here/x_session.sh"
 
 # Outside the session: check, make the private directories, and run the rest of this script in a
 # D-Bus session of its own; what its daemons print goes to a log rather than into the test's output.
+client=atspi_walk.py
+if [[ ${1:-} == --client ]]; then
+    client=${2:?--client needs a script}
+    shift 2
+fi
 if [[ -z ${PHONEBOOK_ATSPI_WORK:-} ]]; then
     if [[ $# -lt 1 ]]; then
-        echo "usage: $0 <phonebook-executable> [atspi_walk.py options]" >&2
+        echo "usage: $0 [--client SCRIPT] <phonebook-executable> [client options]" >&2
         exit 2
     fi
+    [[ -f $here/$client ]] || fail "no client $client in $here"
     [[ -x $1 ]] || fail "not an executable: $1"
     for tool in dbus-run-session Xvfb openbox xdotool xprop /usr/libexec/at-spi-bus-launcher; do
         command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
@@ -46,7 +55,7 @@ if [[ -z ${PHONEBOOK_ATSPI_WORK:-} ]]; then
     # In the background, because bash runs a trap only once the foreground command has ended; timeout
     # hands a signal on to the whole session.
     PHONEBOOK_ATSPI_WORK=$work XDG_RUNTIME_DIR=$work/runtime timeout -k 5 45 \
-        dbus-run-session -- "$0" "$@" 8>&1 9>&2 >"$work/session.log" 2>&1 &
+        dbus-run-session -- "$0" --client "$client" "$@" 8>&1 9>&2 >"$work/session.log" 2>&1 &
     session_pid=$!
     status=0
     wait "$session_pid" || status=$?
@@ -96,13 +105,13 @@ app_output() {
 }
 
 # In the background for the same reason as the session.
-timeout -k 2 35 /usr/bin/python3 "$here/atspi_walk.py" --pid "$app_pid" "$@" &
+PHONEBOOK_ATSPI_WORK=$work timeout -k 2 35 /usr/bin/python3 "$here/$client" --pid "$app_pid" "$@" &
 walker_pid=$!
 walk_status=0
 wait "$walker_pid" || walk_status=$?
 walker_pid=
-[[ $walk_status -ne 124 ]] || fail "atspi_walk.py did not finish within 35 s$(app_output)"
-[[ $walk_status -eq 0 ]] || fail "atspi_walk.py failed (status $walk_status)$(app_output)"
+[[ $walk_status -ne 124 ]] || fail "$client did not finish within 35 s$(app_output)"
+[[ $walk_status -eq 0 ]] || fail "$client failed (status $walk_status)$(app_output)"
 
 # Close it the way a user does; the manager only sends alt+F4's close to the active window.
 app_exited && fail "the program exited during the walk$(app_output)"

@@ -99,7 +99,11 @@ class Walker:
             raise Failure(f"{failure}; focus went to: {', '.join(seen) or 'nothing'}") from None
 
     def application(self):
+        # The registry daemon starts on demand and, on a loaded machine, may answer its first call later
+        # than any call is otherwise allowed to take; a desktop read before it answers stays empty.
+        pyatspi.setTimeout(20000, 20000)
         desktop = pyatspi.Registry.getDesktop(0)
+        pyatspi.setTimeout(3000, 10000)
         # A cached state is refreshed only by the events this client listens to, so "active" once read
         # as unset would stay unset: every read goes to the program instead.
         desktop.setCacheMask(Atspi.Cache.NONE)
@@ -232,8 +236,25 @@ def walk(walker, presses, expect_rows):
         say(f"  Down -> focus event from {describe(cell)}, row {row}")
 
 
-def overrun(*_):
-    raise Failure("the walk took longer than 30 s")
+def run_client(body, seconds=30):
+    """Runs body() within `seconds` and turns a failure into "FAIL: ..." and exit status 1."""
+
+    def overrun(*_):
+        raise Failure(f"the run took longer than {seconds} s")
+
+    # Each wait and each bus call (3 s) has its own bound; this one bounds them all together.
+    signal.signal(signal.SIGALRM, overrun)
+    signal.alarm(seconds)
+    pyatspi.setTimeout(3000, 10000)
+    try:
+        body()
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr, flush=True)
+        return 1
+    except GLib.Error as error:
+        print(f"FAIL: AT-SPI call failed: {error.message}", file=sys.stderr, flush=True)
+        return 1
+    return 0
 
 
 def main():
@@ -242,20 +263,8 @@ def main():
     parser.add_argument("--presses", type=int, default=3, help="how often to press the button")
     parser.add_argument("--expect-rows", type=int, help="rows the list must report (default: --presses)")
     args = parser.parse_args()
-
-    # Each wait and each bus call (3 s) has its own bound; this one bounds them all together.
-    signal.signal(signal.SIGALRM, overrun)
-    signal.alarm(30)
-    pyatspi.setTimeout(3000, 10000)
-    try:
-        walk(Walker(args.pid), args.presses, args.presses if args.expect_rows is None else args.expect_rows)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr, flush=True)
-        return 1
-    except GLib.Error as error:
-        print(f"FAIL: AT-SPI call failed: {error.message}", file=sys.stderr, flush=True)
-        return 1
-    return 0
+    rows = args.presses if args.expect_rows is None else args.expect_rows
+    return run_client(lambda: walk(Walker(args.pid), args.presses, rows))
 
 
 if __name__ == "__main__":

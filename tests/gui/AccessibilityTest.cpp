@@ -88,7 +88,16 @@ private:
         Event noted;
         noted.type = event->type();
         noted.object = event->object();
-        if (event->type() == QAccessible::Focus) {
+        if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectCreated) {
+            QAccessibleInterface *target = event->accessibleInterface();
+            noted.name = target ? target->text(QAccessible::Name) : QString();
+            if (QAccessibleTableCellInterface *cell = target ? target->tableCellInterface() : nullptr) {
+                noted.row = cell->rowIndex();
+                noted.column = cell->columnIndex();
+            } else if (target && target->role() == QAccessible::Notification) {
+                noted.column = -2; // the list's notice of new rows
+            }
+        } else if (event->type() == QAccessible::Focus) {
             QAccessibleInterface *target = event->accessibleInterface();
             if (QAccessibleTableCellInterface *cell = target ? target->tableCellInterface() : nullptr) {
                 noted.name = target->text(QAccessible::Name);
@@ -165,7 +174,7 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(table->columnCount(), 3);
-        QCOMPARE(list->childCount(), 3 + 3 * 3);
+        QCOMPARE(list->childCount(), 3 + 3 * 3 + 1); // headers, cells, the notice of new rows
         for (int column = 0; column < 3; ++column) {
             QCOMPARE(table->columnDescription(column), captions[column]);
             QAccessibleInterface *header = list->child(column);
@@ -195,7 +204,12 @@ private slots:
         }
         QVERIFY(!table->cellAt(3, 0));
         QVERIFY(!table->cellAt(0, 3));
-        QVERIFY(!list->child(3 + 3 * 3));
+        QAccessibleInterface *notice = list->child(3 + 3 * 3);
+        QVERIFY(notice);
+        QCOMPARE(notice->role(), QAccessible::Notification);
+        QCOMPARE(list->indexOfChild(notice), 3 + 3 * 3);
+        QVERIFY(!list->child(3 + 3 * 3 + 1));
+        QCOMPARE(list->text(QAccessible::Name), QString("이름, 전화번호, 성별"));
     }
 
     void aCellsNameIsAskedOfTheTreeEachTimeItIsRead()
@@ -325,6 +339,41 @@ private slots:
         QCOMPARE(focus.back().column, 0);
     }
 
+    void newRowsAreAnnouncedOncePerTurnOfTheLoop()
+    {
+        ScreenReader reader;
+        if (!ScreenReader::CanListen())
+            QSKIP("Qt's private platform headers are needed to switch accessibility on");
+        const int rowsInSight = RowsInSight(Form1->VirtualStringTree1);
+        for (int presses : {1, 3, rowsInSight + 40}) {
+            const int before = Table()->rowCount();
+            Press(presses);
+            // Nothing before the loop turns: a flood of presses is read out once.
+            QVERIFY(reader.Take(QAccessible::ObjectShow).empty());
+            QApplication::processEvents();
+            const auto shown = reader.Take(QAccessible::ObjectShow);
+            QCOMPARE(shown.size(), std::size_t{1});
+            QCOMPARE(shown[0].column, -2);
+            QCOMPARE(shown[0].name, QString("퀴마토, 02-1234-5678, 남자"));
+            Press(presses); // once more, to see what the new cells told
+            QApplication::processEvents();
+            const auto created = reader.Take(QAccessible::ObjectCreated);
+            // The new rows' cells in sight, each once, row by row.
+            const int first = before + presses;
+            const int inSight = std::max(0, std::min(first + presses, rowsInSight) - first);
+            QCOMPARE(created.size(), std::size_t(3 * inSight));
+            for (int i = 0; i < 3 * inSight; ++i) {
+                QCOMPARE(created[std::size_t(i)].row, first + i / 3);
+                QCOMPARE(created[std::size_t(i)].column, i % 3);
+            }
+        }
+        // A cleared list has nothing left to announce.
+        Press(1);
+        Form1->VirtualStringTree1->Clear();
+        QApplication::processEvents();
+        QVERIFY(reader.Take(QAccessible::ObjectShow).empty());
+    }
+
     void addedAndClearedRowsReachTheTable()
     {
         Press(3);
@@ -367,7 +416,7 @@ private slots:
         QVERIFY(!QAccessible::accessibleInterface(id));
         QCOMPARE(Table()->rowCount(), 0);
         QVERIFY(!Cell(0, 0));
-        QCOMPARE(List()->childCount(), 3); // the header cells
+        QCOMPARE(List()->childCount(), 3 + 1); // the header cells and the notice
         Press(1);
         QCOMPARE(Cell(0, 0)->text(QAccessible::Name), fields[0]);
     }
@@ -379,7 +428,7 @@ private slots:
         QAccessibleInterface *list = List();
         QCOMPARE(Table()->rowCount(), 100000);
         const int rowsInSight = RowsInSight(Form1->VirtualStringTree1);
-        QCOMPARE(list->childCount(), 3 + 3 * rowsInSight);
+        QCOMPARE(list->childCount(), 3 + 3 * rowsInSight + 1);
 
         QAccessibleInterface *last = Cell(99999, 1);
         QVERIFY(last);
@@ -389,12 +438,12 @@ private slots:
         QVERIFY(!Cell(0, 1)->state().offscreen);
 
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        QAccessibleInterface *bottom = list->child(list->childCount() - 1);
+        QAccessibleInterface *bottom = list->child(list->childCount() - 2);
         QVERIFY(bottom);
         QCOMPARE(bottom->tableCellInterface()->rowIndex(), 99999);
         QCOMPARE(bottom->tableCellInterface()->columnIndex(), 2);
         QVERIFY(!last->state().offscreen);
-        QCOMPARE(list->indexOfChild(last), list->childCount() - 2);
+        QCOMPARE(list->indexOfChild(last), list->childCount() - 3);
 
         // A client walking the whole list does not keep every cell alive.
         const QAccessible::Id seen = QAccessible::uniqueId(last);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -100,11 +101,22 @@ inline int VisibleWindows()
 }
 
 // Runs one Qt Test class on the offscreen platform (unless another one is
-// asked for), with windows that stay until the test closes them.
+// asked for), with windows that stay until the test closes them. The
+// offscreen screen is a large one (3840x2160, still 1920x1080 at scale 2)
+// rather than the default 800x600, where the window would be fitted onto the
+// screen and not be where and as large as it asks.
 template <class TestClass> int RunGuiTest(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        if (!screens.open() ||
+            screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 3840,)"
+                          R"( "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})") < 0 ||
+            !screens.flush())
+            return 1;
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TestClass test;

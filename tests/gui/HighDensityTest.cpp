@@ -61,12 +61,13 @@ private slots:
         QCOMPARE(picture.size(), QSize(Device(862, ratio), Device(606, ratio)));
         QCOMPARE(picture.devicePixelRatio(), ratio);
         // The strip's bevel ends on the device row where the list begins,
-        // whatever the rounding: its shadow is the last row above the seam.
+        // whatever the rounding: its shadow is the last row above the seam,
+        // and the list's frame (highlighted while it has the focus) the first below.
         const int seam = Device(41, ratio);
         const int x = picture.width() / 2;
         const QRgb face = picture.pixel(x, Device(20, ratio));
         QVERIFY(qGray(picture.pixel(x, seam - 1)) < qGray(face));
-        QVERIFY(qGray(picture.pixel(x, seam)) > qGray(picture.pixel(x, seam - 1)));
+        QVERIFY(picture.pixel(x, seam) != picture.pixel(x, seam - 1));
     }
 
     void fontsScaleAndNothingIsCut()

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Form1"));
         QCOMPARE(window->frameGeometry().topLeft(), QPoint(515, 137));
         QCOMPARE(window->size(), QSize(862, 606));
-        QVERIFY(!window->windowIcon().isNull());
+        QTRY_VERIFY(!window->windowIcon().isNull()); // set once the window was first painted
         QCOMPARE(panel->geometry(), QRect(0, 0, 862, 41));
         QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
         QCOMPARE(button->text(), QString("노드 추가"));
@@ -285,6 +285,31 @@ private slots:
         tree->OnGetText = original;
         QTRY_COMPARE(boxes.Texts(), (std::vector<std::string>{"no text"}));
         QCOMPARE(Cell(0, 0), QString("퀴마토"));
+    }
+
+    // A click repaints the button as it goes down and up; the strip behind it
+    // stays as it was drawn.
+    void aClickRepaintsTheButtonNotTheStrip()
+    {
+        struct PaintCounter final : QObject
+        {
+            QObject *watched;
+            int paints = 0;
+            explicit PaintCounter(QObject *w) : watched(w) { w->installEventFilter(this); }
+            bool eventFilter(QObject *object, QEvent *event) override
+            {
+                paints += object == watched && event->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        QApplication::processEvents();
+        PaintCounter strip(panel);
+        PaintCounter pushed(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(Rows(), 1);
+        QVERIFY(pushed.paints > 0);
+        QCOMPARE(strip.paints, 0);
     }
 
     void aFullRepaintAsksForTheVisibleCellsOnly()

@@ -18,6 +18,18 @@
 using namespace testing_support;
 using namespace robustness;
 
+namespace {
+
+// Under ThreadSanitizer a resize costs some forty times as much, and a race
+// shows in the first rounds as well as in the last: a tenth of them there.
+#ifdef PHONEBOOK_THREAD_SANITIZER
+constexpr int resizeRounds = 200;
+#else
+constexpr int resizeRounds = 2000;
+#endif
+
+} // namespace
+
 class AbuseTest : public QObject
 {
     Q_OBJECT
@@ -183,7 +195,7 @@ private slots:
     void resizedOverAndOver()
     {
         ErrorBoxWatcher boxes;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < resizeRounds; ++i) {
             w->window->resize(1 + (i * 137) % 1500, 1 + (i * 71) % 900);
             if (i % 10 == 0)
                 PressEnter();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -158,6 +159,21 @@ TEST_F(VirtualTree, OneRecordTypeThatMustFitTheDataArea)
     EXPECT_THROW(tree.GetNodeData<float>(node), EAssertionFailed);
 }
 
+namespace {
+
+// Answers "one" for column 1 only; `seen` gets the text each request started from.
+void AnswerColumnOne(TVirtualStringTree &tree, std::u16string &seen)
+{
+    tree.OnGetText = [&seen](TBaseVirtualTree *, PVirtualNode, TColumnIndex column, TVSTTextType,
+                             WideString &text) {
+        seen = text.str();
+        if (column == 1)
+            text = WideString(u"one");
+    };
+}
+
+} // namespace
+
 TEST_F(VirtualTree, TextRequestsStartFromTheDefaultTextAndInitialiseTheNode)
 {
     GiveSize(0);
@@ -168,12 +184,7 @@ TEST_F(VirtualTree, TextRequestsStartFromTheDefaultTextAndInitialiseTheNode)
         ++inits;
     };
     std::u16string seen;
-    tree.OnGetText = [&](TBaseVirtualTree *, PVirtualNode, TColumnIndex column, TVSTTextType,
-                         WideString &text) {
-        seen = text.str();
-        if (column == 1)
-            text = WideString(u"one");
-    };
+    AnswerColumnOne(tree, seen);
     EXPECT_EQ(tree.GetText(node, 0).str(), u"Node");
     EXPECT_EQ(seen, u"Node");
     EXPECT_EQ(tree.GetText(node, 1).str(), u"one");
@@ -181,6 +192,26 @@ TEST_F(VirtualTree, TextRequestsStartFromTheDefaultTextAndInitialiseTheNode)
     EXPECT_EQ(tree.GetText(node, 0).str(), u"기본");
     EXPECT_EQ(inits, 1);
     EXPECT_EQ(tree.TextRequestCount(), 3u);
+}
+
+// A view hands in the same buffer cell after cell: what it held before must
+// never show through, whether the handler answers or leaves the default.
+TEST_F(VirtualTree, TextIntoAReusedBufferIsWhatTheTreeWouldReturn)
+{
+    GiveSize(0);
+    PVirtualNode node = tree.AddChild(nullptr);
+    std::u16string seen;
+    AnswerColumnOne(tree, seen);
+    WideString buffer(u"a text longer than any answer below");
+    for (const auto &[at, column, expected] :
+         {std::tuple{node, 0, u"Node"}, {node, 1, u"one"}, {nullptr, 1, u"Node"}, {node, 0, u"Node"}}) {
+        tree.GetText(at, column, ttNormal, buffer);
+        EXPECT_EQ(buffer.str(), expected) << "column " << column;
+        EXPECT_EQ(buffer.str(), tree.GetText(at, column).str()) << "column " << column;
+        if (at) {
+            EXPECT_EQ(seen, u"Node") << "the handler must start from the default text";
+        }
+    }
 }
 
 TEST_F(VirtualTree, ChildrenAreSortedOnlyWithAutoSort)

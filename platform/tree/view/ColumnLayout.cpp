@@ -7,17 +7,17 @@
 
 namespace platform::view {
 
-ColumnLayout::ColumnLayout(const TVTHeader &header, int viewWidth)
+ColumnLayout::ColumnLayout(const TVTHeader &header, int viewWidth, ViewScale scale)
 {
     if (header.ColumnCount() == 0) {
-        spans_.push_back({NoColumn, 0, std::max(viewWidth, TVirtualTreeColumn::DefaultMinWidth)});
+        spans_.push_back({NoColumn, 0, std::max(viewWidth, scale(TVirtualTreeColumn::DefaultMinWidth))});
         return;
     }
     const TColumnIndex main = header.MainColumn;
     main_ = main >= 0 && main < header.ColumnCount() ? main : 0;
     long long x = 0;
     for (TColumnIndex column : header.ColumnsInPositionOrder()) {
-        const int width = std::max(0, header.Column(column).Width);
+        const int width = std::max(0, scale(header.Column(column).Width));
         spans_.push_back({column, static_cast<int>(std::min<long long>(x, INT_MAX / 2)), width});
         x += width;
     }

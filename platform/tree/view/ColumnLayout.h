@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tree/VirtualNode.h"
+#include "tree/view/ViewTypes.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,8 @@ struct ColumnSpan
 class ColumnLayout
 {
 public:
-    ColumnLayout(const TVTHeader &header, int viewWidth);
+    // `viewWidth` in pixels at `scale`, the columns' widths at 96 dpi.
+    ColumnLayout(const TVTHeader &header, int viewWidth, ViewScale scale = {});
 
     const std::vector<ColumnSpan> &Spans() const noexcept { return spans_; }
     // The column that holds the tree lines and buttons.

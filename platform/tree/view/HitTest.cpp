@@ -7,7 +7,7 @@
 namespace platform::view {
 
 HitInfo HitTest(TBaseVirtualTree &tree, const ColumnLayout &columns, int rowHeight, std::int64_t contentX,
-                std::int64_t contentY) noexcept
+                std::int64_t contentY, ViewScale scale) noexcept
 {
     HitInfo hit;
     if (contentY < 0 || rowHeight <= 0)
@@ -22,12 +22,12 @@ HitInfo HitTest(TBaseVirtualTree &tree, const ColumnLayout &columns, int rowHeig
     if (span->column != columns.MainColumn())
         return hit;
     const std::int64_t x = contentX - span->left;
-    const int textLeft = IndentOf(tree, tree.GetNodeLevel(hit.node));
+    const int textLeft = IndentOf(tree, tree.GetNodeLevel(hit.node), scale);
     if (x >= textLeft)
         return hit;
     // The whole step left of the text answers for the button, not just the
     // box: a small target would be missed.
-    const bool button = tree.HasChildren(hit.node) && x >= textLeft - tree.Indent() &&
+    const bool button = tree.HasChildren(hit.node) && x >= textLeft - scale(tree.Indent()) &&
                         tree.TreeOptions().PaintOptions.Contains(toShowButtons);
     hit.part = button ? HitPart::Button : HitPart::Indent;
     return hit;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tree/VirtualNode.h"
+#include "tree/view/ViewTypes.h"
 
 #include <cstdint>
 
@@ -29,6 +30,6 @@ struct HitInfo
 // What lies at a content point (pixels from the top of the first row and the
 // left of the first column, before scrolling).
 HitInfo HitTest(TBaseVirtualTree &tree, const ColumnLayout &columns, int rowHeight, std::int64_t contentX,
-                std::int64_t contentY) noexcept;
+                std::int64_t contentY, ViewScale scale = {}) noexcept;
 
 } // namespace platform::view

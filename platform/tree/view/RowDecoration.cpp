@@ -2,12 +2,14 @@
 
 #include "tree/BaseVirtualTree.h"
 
+#include <algorithm>
+
 namespace platform::view {
 
-int IndentOf(const TBaseVirtualTree &tree, unsigned level) noexcept
+int IndentOf(const TBaseVirtualTree &tree, unsigned level, ViewScale scale) noexcept
 {
     const bool root = tree.TreeOptions().PaintOptions.Contains(toShowRoot);
-    return tree.Indent() * static_cast<int>(level + (root ? 1 : 0));
+    return scale(tree.Indent()) * static_cast<int>(level + (root ? 1 : 0));
 }
 
 bool HasNextSibling(const TBaseVirtualTree &tree, PVirtualNode node) noexcept
@@ -16,18 +18,18 @@ bool HasNextSibling(const TBaseVirtualTree &tree, PVirtualNode node) noexcept
     return parent && node->Index + 1 < tree.ChildCount(parent);
 }
 
-RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int rowHeight)
+RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int rowHeight, ViewScale scale)
 {
     RowDecoration decoration;
     const unsigned level = tree.GetNodeLevel(node);
-    decoration.textLeft = IndentOf(tree, level);
+    decoration.textLeft = IndentOf(tree, level, scale);
     const auto &paint = tree.TreeOptions().PaintOptions;
     // The joint of a node sits in the middle of the indent step just left of
     // its text; without lines from the root, top-level nodes have none.
     const int depth = static_cast<int>(level) - (paint.Contains(toShowRoot) ? 0 : 1);
     if (depth < 0)
         return decoration;
-    const int indent = tree.Indent();
+    const int indent = scale(tree.Indent());
     const int h = rowHeight;
     const int mid = h / 2;
     const auto jointX = [&](int d) { return d * indent + indent / 2; };
@@ -45,10 +47,13 @@ RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int r
     }
     if (paint.Contains(toShowButtons) && tree.HasChildren(node)) {
         TreeButton button;
-        button.box = {jx - 4, mid - 4, 9, 9};
-        button.bar = {jx - 2, mid, jx + 2, mid};
+        // A box of 9 pixels at 96 dpi, its sign 2 pixels clear of the frame.
+        const int half = scale(4);
+        const int arm = std::max(1, half - 2);
+        button.box = {jx - half, mid - half, 2 * half + 1, 2 * half + 1};
+        button.bar = {jx - arm, mid, jx + arm, mid};
         if (!tree.Expanded(node))
-            button.stem = LineSegment{jx, mid - 2, jx, mid + 2};
+            button.stem = LineSegment{jx, mid - arm, jx, mid + arm};
         decoration.button = button;
     }
     return decoration;

@@ -43,8 +43,9 @@ struct RowDecoration
 constexpr int CellTextMargin = 2;
 
 // Where the text of a node at `level` starts, relative to the main column.
-int IndentOf(const TBaseVirtualTree &tree, unsigned level) noexcept;
+int IndentOf(const TBaseVirtualTree &tree, unsigned level, ViewScale scale = {}) noexcept;
 bool HasNextSibling(const TBaseVirtualTree &tree, PVirtualNode node) noexcept;
-RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int rowHeight);
+RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int rowHeight,
+                          ViewScale scale = {});
 
 } // namespace platform::view

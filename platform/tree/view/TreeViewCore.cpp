@@ -28,7 +28,18 @@ TreeViewCore::TreeViewCore(TBaseVirtualTree &tree, ViewHost &host) : tree_(tree)
 
 int TreeViewCore::RowHeight() const noexcept
 {
-    return std::max(1, tree_.DefaultNodeHeight());
+    return std::max(1, scale_(tree_.DefaultNodeHeight()));
+}
+
+void TreeViewCore::SetScale(ViewScale scale)
+{
+    if (scale.dpi <= 0 || scale.dpi == scale_.dpi)
+        return;
+    scale_ = scale;
+    horizontal_.SetLineLength(scale_(horizontalLine));
+    UpdateRanges();
+    host_.ScrollBarsChanged();
+    InvalidateAll();
 }
 
 void TreeViewCore::SetViewportSize(int width, int height)
@@ -110,7 +121,7 @@ RowsToPaint TreeViewCore::RowsIn(const ViewRect &exposed) const noexcept
 
 ColumnLayout TreeViewCore::Columns() const
 {
-    return ColumnLayout(tree_.Header(), width_);
+    return ColumnLayout(tree_.Header(), width_, scale_);
 }
 
 int TreeViewCore::HorizontalOffset() const noexcept
@@ -120,7 +131,7 @@ int TreeViewCore::HorizontalOffset() const noexcept
 
 RowDecoration TreeViewCore::Decorate(PVirtualNode node) const
 {
-    return DecorateRow(tree_, node, RowHeight());
+    return DecorateRow(tree_, node, RowHeight(), scale_);
 }
 
 HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
@@ -128,7 +139,7 @@ HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
     if (point.y < 0 || point.x < 0)
         return {};
     return HitTest(tree_, Columns(), RowHeight(), horizontal_.Offset() + point.x,
-                   vertical_.Offset() + point.y);
+                   vertical_.Offset() + point.y, scale_);
 }
 
 PVirtualNode TreeViewCore::NodeAt(ViewPoint point) const

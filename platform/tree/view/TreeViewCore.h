@@ -64,7 +64,9 @@ public:
 
     TBaseVirtualTree &Tree() const noexcept { return tree_; }
 
-    // Geometry.
+    // Geometry. The tree's sizes are drawn at `scale`, 96 dpi unless set.
+    void SetScale(ViewScale scale);
+    ViewScale Scale() const noexcept { return scale_; }
     void SetViewportSize(int width, int height);
     int ViewportWidth() const noexcept { return width_; }
     int ViewportHeight() const noexcept { return height_; }
@@ -132,6 +134,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int wheelRemainder_ = 0;
+    ViewScale scale_;
 };
 
 } // namespace platform::view

@@ -69,6 +69,21 @@ enum class ScrollAction
     Thumb,
 };
 
+// The density a view draws at: the tree's sizes are pixels at 96 dots per
+// inch, and a window may have more. A size becomes the nearest whole pixel,
+// halves away from zero.
+struct ViewScale
+{
+    int dpi = 96;
+    int operator()(int size) const noexcept
+    {
+        if (dpi == 96)
+            return size;
+        const long long scaled = static_cast<long long>(size) * dpi;
+        return static_cast<int>((scaled + (scaled < 0 ? -48 : 48)) / 96);
+    }
+};
+
 // One notch of a mouse wheel, in the units both window systems report.
 constexpr int WheelNotch = 120;
 // The lines-per-notch setting that means "a page per notch".

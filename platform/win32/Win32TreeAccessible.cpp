@@ -1,0 +1,553 @@
+#include "win32/Win32TreeAccessible.h"
+
+#include "forms/Application.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/view/AccessibleText.h"
+#include "win32/Win32Strings.h"
+#include "win32/Win32TreeView.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace platform::win32 {
+
+namespace {
+
+// Posted to the list when a text request failed during a client's call.
+constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
+// Raises the rows-changed event a turn of the loop after the first change.
+constexpr UINT RowsChangedMessage = WM_APP + 0x101;
+
+BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
+{
+    return ::SysAllocStringLen(text, static_cast<UINT>(std::min<std::size_t>(length, UINT_MAX)));
+}
+
+HRESULT Integer(VARIANT *out, long value) noexcept
+{
+    out->vt = VT_I4;
+    out->lVal = value;
+    return S_OK;
+}
+
+HRESULT Nothing(VARIANT *out) noexcept
+{
+    out->vt = VT_EMPTY;
+    return S_FALSE;
+}
+
+long RowCount(const TVirtualStringTree &tree) noexcept
+{
+    return static_cast<long>(std::min<std::uint64_t>(tree.VisibleCount(), LONG_MAX - 1));
+}
+
+} // namespace
+
+Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, const Win32TreeView &view,
+                                                 HWND window)
+{
+    IAccessible *standard = nullptr;
+    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+                                           reinterpret_cast<void **>(&standard))))
+        standard = nullptr;
+    // COM's counting owns it from here: the last Release deletes it.
+    return std::make_unique<Win32TreeAccessible>(Key{}, tree, view, window, standard).release();
+}
+
+Win32TreeAccessible::Win32TreeAccessible(Key, TVirtualStringTree &tree, const Win32TreeView &view,
+                                         HWND window, IAccessible *standard) noexcept
+    : tree_(&tree), view_(&view), window_(window), standard_(standard)
+{
+}
+
+Win32TreeAccessible::~Win32TreeAccessible()
+{
+    if (standard_)
+        standard_->Release();
+}
+
+void Win32TreeAccessible::Disconnect() noexcept
+{
+    tree_ = nullptr;
+    view_ = nullptr;
+    window_ = nullptr;
+    if (standard_)
+        std::exchange(standard_, nullptr)->Release();
+}
+
+std::exception_ptr Win32TreeAccessible::TakeError() noexcept
+{
+    return std::exchange(error_, nullptr);
+}
+
+HRESULT Win32TreeAccessible::QueryInterface(REFIID riid, void **object)
+{
+    if (!object)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        *object = static_cast<IAccessible *>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Win32TreeAccessible::AddRef()
+{
+    return ++references_;
+}
+
+ULONG Win32TreeAccessible::Release()
+{
+    const ULONG left = --references_;
+    if (left == 0)
+        std::default_delete<Win32TreeAccessible>()(this);
+    return left;
+}
+
+HRESULT Win32TreeAccessible::GetTypeInfoCount(UINT *count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT Win32TreeAccessible::GetTypeInfo(UINT, LCID, ITypeInfo **info)
+{
+    if (info)
+        *info = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT Win32TreeAccessible::GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT Win32TreeAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *)
+{
+    return E_NOTIMPL;
+}
+
+Win32TreeAccessible::Target Win32TreeAccessible::Resolve(const VARIANT &child) noexcept
+{
+    if (!tree_ || child.vt != VT_I4)
+        return {};
+    if (child.lVal == CHILDID_SELF)
+        return {true, nullptr};
+    if (child.lVal < 1 || child.lVal > RowCount(*tree_))
+        return {};
+    PVirtualNode node = tree_->GetNodeAtRow(static_cast<std::uint64_t>(child.lVal - 1));
+    return {node != nullptr, node};
+}
+
+long Win32TreeAccessible::ChildId(PVirtualNode node) const noexcept
+{
+    const std::uint64_t row = tree_->GetRowOf(node);
+    return row < static_cast<std::uint64_t>(RowCount(*tree_)) ? static_cast<long>(row + 1) : CHILDID_SELF;
+}
+
+RECT Win32TreeAccessible::RowRect(PVirtualNode node) const noexcept
+{
+    // The view's own geometry: the rows area below the header, scrolled.
+    const platform::view::ViewRect row = view_->Core().RowRect(tree_->GetRowOf(node));
+    const int header = view_->HeaderHeight();
+    RECT client;
+    ::GetClientRect(window_, &client);
+    return {0, header + row.top, client.right, header + row.Bottom()};
+}
+
+template <class Producer> HRESULT Win32TreeAccessible::Text(BSTR *out, Producer &&producer) noexcept
+{
+    try {
+        const WideString text = producer();
+        *out = MakeBstr(AsWide(text), static_cast<std::size_t>(text.Length()));
+        return *out || text.IsEmpty() ? S_OK : E_OUTOFMEMORY;
+    } catch (...) {
+        // An error box must not open inside a client's call.
+        if (!error_) {
+            error_ = std::current_exception();
+            ::PostMessageW(window_, ReportAccessibleErrorMessage, 0, 0);
+        }
+        return E_FAIL;
+    }
+}
+
+HRESULT Win32TreeAccessible::get_accParent(IDispatch **parent)
+{
+    if (!parent)
+        return E_POINTER;
+    *parent = nullptr;
+    return standard_ ? standard_->get_accParent(parent) : RPC_E_DISCONNECTED;
+}
+
+HRESULT Win32TreeAccessible::get_accChildCount(long *count)
+{
+    if (!count)
+        return E_POINTER;
+    if (!tree_)
+        return RPC_E_DISCONNECTED;
+    *count = RowCount(*tree_);
+    return S_OK;
+}
+
+HRESULT Win32TreeAccessible::get_accChild(VARIANT child, IDispatch **object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    // Rows are simple children, with no object of their own.
+    return Resolve(child).valid ? S_FALSE : E_INVALIDARG;
+}
+
+HRESULT Win32TreeAccessible::get_accName(VARIANT child, BSTR *name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = nullptr;
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    if (!target.node)
+        return Text(name, [&] { return view::TreeAccessibleName(*tree_); });
+    return Text(name, [&] { return view::RowAccessibleName(*tree_, target.node); });
+}
+
+HRESULT Win32TreeAccessible::get_accValue(VARIANT child, BSTR *value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = nullptr;
+    return Resolve(child).valid ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+}
+
+HRESULT Win32TreeAccessible::get_accDescription(VARIANT child, BSTR *description)
+{
+    if (!description)
+        return E_POINTER;
+    *description = nullptr;
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    if (!target.node)
+        return S_FALSE;
+    return Text(description, [&] { return view::RowAccessibleDescription(*tree_, target.node); });
+}
+
+HRESULT Win32TreeAccessible::get_accRole(VARIANT child, VARIANT *role)
+{
+    if (!role)
+        return E_POINTER;
+    const Target target = Resolve(child);
+    if (!target.valid) {
+        Nothing(role);
+        return E_INVALIDARG;
+    }
+    return Integer(role, target.node ? ROLE_SYSTEM_OUTLINEITEM : ROLE_SYSTEM_OUTLINE);
+}
+
+HRESULT Win32TreeAccessible::get_accState(VARIANT child, VARIANT *state)
+{
+    if (!state)
+        return E_POINTER;
+    const Target target = Resolve(child);
+    if (!target.valid) {
+        Nothing(state);
+        return E_INVALIDARG;
+    }
+    const bool hasFocus = ::GetFocus() == window_;
+    long flags = STATE_SYSTEM_FOCUSABLE;
+    if (!target.node) {
+        if (hasFocus)
+            flags |= STATE_SYSTEM_FOCUSED;
+        if (!::IsWindowVisible(window_))
+            flags |= STATE_SYSTEM_INVISIBLE;
+        return Integer(state, flags);
+    }
+    flags |= STATE_SYSTEM_SELECTABLE;
+    if (tree_->Selected(target.node))
+        flags |= STATE_SYSTEM_SELECTED;
+    if (hasFocus && tree_->FocusedNode() == target.node)
+        flags |= STATE_SYSTEM_FOCUSED;
+    if (tree_->HasChildren(target.node))
+        flags |= tree_->Expanded(target.node) ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
+    const platform::view::ViewRect row = view_->Core().RowRect(tree_->GetRowOf(target.node));
+    if (row.Bottom() <= 0 || row.top >= view_->Core().ViewportHeight())
+        flags |= STATE_SYSTEM_OFFSCREEN;
+    return Integer(state, flags);
+}
+
+HRESULT Win32TreeAccessible::get_accHelp(VARIANT child, BSTR *help)
+{
+    if (!help)
+        return E_POINTER;
+    *help = nullptr;
+    return Resolve(child).valid ? S_FALSE : E_INVALIDARG;
+}
+
+HRESULT Win32TreeAccessible::get_accHelpTopic(BSTR *file, VARIANT, long *topic)
+{
+    if (file)
+        *file = nullptr;
+    if (topic)
+        *topic = 0;
+    return S_FALSE;
+}
+
+HRESULT Win32TreeAccessible::get_accKeyboardShortcut(VARIANT child, BSTR *shortcut)
+{
+    if (!shortcut)
+        return E_POINTER;
+    *shortcut = nullptr;
+    return Resolve(child).valid ? S_FALSE : E_INVALIDARG;
+}
+
+HRESULT Win32TreeAccessible::get_accFocus(VARIANT *focus)
+{
+    if (!focus)
+        return E_POINTER;
+    if (!tree_) {
+        Nothing(focus);
+        return RPC_E_DISCONNECTED;
+    }
+    if (::GetFocus() != window_)
+        return Nothing(focus);
+    PVirtualNode node = tree_->FocusedNode();
+    return Integer(focus, node && tree_->IsVisible(node) ? ChildId(node) : CHILDID_SELF);
+}
+
+HRESULT Win32TreeAccessible::get_accSelection(VARIANT *selection)
+{
+    if (!selection)
+        return E_POINTER;
+    if (!tree_) {
+        Nothing(selection);
+        return RPC_E_DISCONNECTED;
+    }
+    PVirtualNode node = tree_->FocusedNode();
+    if (!node || !tree_->Selected(node) || !tree_->IsVisible(node))
+        return Nothing(selection);
+    return Integer(selection, ChildId(node));
+}
+
+HRESULT Win32TreeAccessible::get_accDefaultAction(VARIANT child, BSTR *action)
+{
+    if (!action)
+        return E_POINTER;
+    *action = nullptr;
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return E_INVALIDARG;
+    if (!target.node)
+        return S_FALSE;
+    const wchar_t *name = !tree_->HasChildren(target.node) ? L"Select"
+                          : tree_->Expanded(target.node)   ? L"Collapse"
+                                                           : L"Expand";
+    *action = ::SysAllocString(name);
+    return *action ? S_OK : E_OUTOFMEMORY;
+}
+
+void Win32TreeAccessible::Focus(PVirtualNode node)
+{
+    // The tree tells its peer, which raises the events.
+    TVirtualStringTree &tree = *tree_;
+    DispatchMessage([&] { tree.SetFocusedNode(node); });
+}
+
+HRESULT Win32TreeAccessible::accSelect(long flags, VARIANT child)
+{
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    // One row is focused and selected at a time: adding to the selection
+    // or extending it cannot be done.
+    if (flags & (SELFLAG_ADDSELECTION | SELFLAG_EXTENDSELECTION))
+        return E_INVALIDARG;
+    if (!target.node) {
+        if (flags & ~SELFLAG_TAKEFOCUS)
+            return E_INVALIDARG;
+        ::SetFocus(window_);
+        return S_OK;
+    }
+    if (flags & SELFLAG_TAKEFOCUS)
+        ::SetFocus(window_);
+    if (flags & (SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION))
+        Focus(target.node);
+    else if ((flags & SELFLAG_REMOVESELECTION) && tree_->Selected(target.node))
+        Focus(nullptr);
+    return S_OK;
+}
+
+HRESULT Win32TreeAccessible::accLocation(long *left, long *top, long *width, long *height, VARIANT child)
+{
+    if (!left || !top || !width || !height)
+        return E_POINTER;
+    *left = *top = *width = *height = 0;
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    if (!target.node)
+        return standard_ ? standard_->accLocation(left, top, width, height, child) : E_FAIL;
+    RECT row = RowRect(target.node);
+    ::MapWindowPoints(window_, nullptr, reinterpret_cast<POINT *>(&row), 2);
+    *left = row.left;
+    *top = row.top;
+    *width = row.right - row.left;
+    *height = row.bottom - row.top;
+    return S_OK;
+}
+
+HRESULT Win32TreeAccessible::accNavigate(long direction, VARIANT start, VARIANT *end)
+{
+    if (!end)
+        return E_POINTER;
+    Nothing(end);
+    const Target target = Resolve(start);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    const long count = RowCount(*tree_);
+    if (!target.node) {
+        if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)
+            return count == 0 ? S_FALSE : Integer(end, direction == NAVDIR_FIRSTCHILD ? 1 : count);
+        // The list's own neighbours are windows: the system knows them.
+        return standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
+    }
+    const long id = start.lVal;
+    switch (direction) {
+    case NAVDIR_NEXT:
+    case NAVDIR_DOWN:
+        return id < count ? Integer(end, id + 1) : S_FALSE;
+    case NAVDIR_PREVIOUS:
+    case NAVDIR_UP:
+        return id > 1 ? Integer(end, id - 1) : S_FALSE;
+    case NAVDIR_FIRSTCHILD:
+    case NAVDIR_LASTCHILD:
+    case NAVDIR_LEFT:
+    case NAVDIR_RIGHT:
+        return S_FALSE;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32TreeAccessible::accHitTest(long x, long y, VARIANT *child)
+{
+    if (!child)
+        return E_POINTER;
+    Nothing(child);
+    if (!tree_)
+        return RPC_E_DISCONNECTED;
+    POINT point{x, y};
+    ::ScreenToClient(window_, &point);
+    RECT client;
+    ::GetClientRect(window_, &client);
+    if (!::PtInRect(&client, point))
+        return S_FALSE;
+    const int header = view_->HeaderHeight();
+    if (point.y < header)
+        // The header is a window of its own, which the system finds.
+        return standard_ ? standard_->accHitTest(x, y, child) : Integer(child, CHILDID_SELF);
+    PVirtualNode node = view_->Core().NodeAt({point.x, point.y - header});
+    return Integer(child, node && tree_->IsVisible(node) ? ChildId(node) : CHILDID_SELF);
+}
+
+HRESULT Win32TreeAccessible::accDoDefaultAction(VARIANT child)
+{
+    const Target target = Resolve(child);
+    if (!target.valid)
+        return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+    if (!target.node)
+        return DISP_E_MEMBERNOTFOUND;
+    if (tree_->HasChildren(target.node)) {
+        TVirtualStringTree &tree = *tree_;
+        DispatchMessage([&] { tree.SetExpanded(target.node, !tree.Expanded(target.node)); });
+    } else {
+        Focus(target.node);
+    }
+    return S_OK;
+}
+
+HRESULT Win32TreeAccessible::put_accName(VARIANT, BSTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT Win32TreeAccessible::put_accValue(VARIANT, BSTR)
+{
+    return E_NOTIMPL;
+}
+
+Win32TreeAccessibility::Win32TreeAccessibility(TVirtualStringTree &tree, const Win32TreeView &view,
+                                               HWND window) noexcept
+    : tree_(tree), view_(view), window_(window)
+{
+}
+
+Win32TreeAccessibility::~Win32TreeAccessibility()
+{
+    if (object_) {
+        object_->Disconnect();
+        // Clients in other processes let go of it now, not when they next
+        // call.
+        ::CoDisconnectObject(object_, 0);
+        object_->Release();
+    }
+    if (comInitialized_)
+        ::CoUninitialize();
+}
+
+std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ReportAccessibleErrorMessage) {
+        if (std::exception_ptr error = object_ ? object_->TakeError() : nullptr)
+            DispatchMessage([&] { std::rethrow_exception(error); });
+        return 0;
+    }
+    if (message == RowsChangedMessage) {
+        rowsChangedPosted_ = false;
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+        return 0;
+    }
+    if (message == WM_SETFOCUS)
+        // Coming to the list, a reader announces its focused row; the view
+        // handles the message as well.
+        FocusMoved(tree_.FocusedNode());
+    if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return std::nullopt;
+    if (!object_) {
+        // Handing the object to another process takes COM on this thread.
+        if (!comInitialized_)
+            comInitialized_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        object_ = Win32TreeAccessible::Create(tree_, view_, window_);
+    }
+    return ::LresultFromObject(IID_IAccessible, wParam, object_);
+}
+
+void Win32TreeAccessibility::RowsChanged() noexcept
+{
+    // A fill of many rows tells a listening reader once, not once a row: each
+    // event is a cross-process call to every hook.
+    if (rowsChangedPosted_)
+        return;
+    rowsChangedPosted_ = ::PostMessageW(window_, RowsChangedMessage, 0, 0) != 0;
+    if (!rowsChangedPosted_)
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Win32TreeAccessibility::FocusMoved(PVirtualNode node) const noexcept
+{
+    if (!node || !tree_.IsVisible(node))
+        return;
+    const std::uint64_t row = tree_.GetRowOf(node);
+    if (row >= static_cast<std::uint64_t>(RowCount(tree_)))
+        return;
+    const auto id = static_cast<LONG>(row + 1);
+    if (::GetFocus() == window_)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, id);
+    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, id);
+}
+
+} // namespace platform::win32

@@ -1,0 +1,69 @@
+#include "win32/Win32TreeTheme.h"
+
+#include "win32/Win32Dpi.h"
+
+#include <vssym32.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::win32 {
+
+Win32TreeTheme::Win32TreeTheme(HWND window) noexcept : window_(window)
+{
+    Reopen();
+}
+
+Win32TreeTheme::~Win32TreeTheme()
+{
+    if (theme_)
+        ::CloseThemeData(theme_);
+}
+
+void Win32TreeTheme::Reopen() noexcept
+{
+    if (theme_)
+        ::CloseThemeData(std::exchange(theme_, nullptr));
+    // Without an active style, or one without a tree view's parts, the
+    // classic look stays.
+    if (::IsAppThemed())
+        theme_ = ::OpenThemeData(window_, L"TREEVIEW");
+}
+
+bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept
+{
+    if (!theme_ || !::IsThemePartDefined(theme_, TVP_GLYPH, 0))
+        return false;
+    const int state = expanded ? GLPS_OPENED : GLPS_CLOSED;
+    SIZE size{};
+    // The style's size is for 96 dpi where it cannot tell the window's.
+    if (FAILED(::GetThemePartSize(theme_, dc, TVP_GLYPH, state, nullptr, TS_DRAW, &size)) || size.cx <= 0)
+        size = {9, 9};
+    const UINT dpi = DpiOf(window_);
+    size = {std::max<LONG>(size.cx, Scaled(9, dpi)), std::max<LONG>(size.cy, Scaled(9, dpi))};
+    const RECT glyph{centre.x - size.cx / 2, centre.y - size.cy / 2, centre.x - size.cx / 2 + size.cx,
+                     centre.y - size.cy / 2 + size.cy};
+    return SUCCEEDED(::DrawThemeBackground(theme_, dc, TVP_GLYPH, state, &glyph, nullptr));
+}
+
+bool Win32TreeTheme::PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept
+{
+    const int state = focused ? TREIS_SELECTED : TREIS_SELECTEDNOTFOCUS;
+    return theme_ && ::IsThemePartDefined(theme_, TVP_TREEITEM, 0) &&
+           SUCCEEDED(::DrawThemeBackground(theme_, dc, TVP_TREEITEM, state, &cell, nullptr));
+}
+
+std::optional<COLORREF> Win32TreeTheme::SelectedTextColor(bool focused) const noexcept
+{
+    if (!theme_ || !::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
+        return std::nullopt;
+    // A style's selection is drawn light, for the window's text colour
+    // unless it says otherwise.
+    COLORREF color{};
+    const int state = focused ? TREIS_SELECTED : TREIS_SELECTEDNOTFOCUS;
+    return SUCCEEDED(::GetThemeColor(theme_, TVP_TREEITEM, state, TMT_TEXTCOLOR, &color))
+               ? color
+               : ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+} // namespace platform::win32

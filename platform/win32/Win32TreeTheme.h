@@ -1,0 +1,39 @@
+#pragma once
+
+#include "win32/Win32Api.h"
+
+#include <uxtheme.h>
+
+#include <optional>
+
+namespace platform::win32 {
+
+// The parts of the list that the system's visual style draws while one is
+// active: the tree's expand buttons and its selection. Each call draws
+// through the style and says so, or draws nothing and leaves the classic
+// look to the caller. Reopened when the user switches the style.
+class Win32TreeTheme
+{
+public:
+    explicit Win32TreeTheme(HWND window) noexcept;
+    ~Win32TreeTheme();
+    Win32TreeTheme(const Win32TreeTheme &) = delete;
+    Win32TreeTheme &operator=(const Win32TreeTheme &) = delete;
+
+    // WM_THEMECHANGED.
+    void Reopen() noexcept;
+    bool Themed() const noexcept { return theme_ != nullptr; }
+
+    // The button that expands or collapses a node, centred on `centre`.
+    bool PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept;
+    // The background of a selected cell, and the colour of its text; `focused`
+    // while the list has the keyboard focus.
+    bool PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept;
+    std::optional<COLORREF> SelectedTextColor(bool focused) const noexcept;
+
+private:
+    HWND window_;
+    HTHEME theme_ = nullptr;
+};
+
+} // namespace platform::win32

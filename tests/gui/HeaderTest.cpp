@@ -1,0 +1,165 @@
+// The list's column header as a person sees and drags it, in-process.
+#include "GuiTestSupport.h"
+#include "phonebook/phonebook.h"
+#include "qt/QtHeaderView.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace testing_support;
+
+class HeaderTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> application;
+    platform::qt::QtTreeView *view = nullptr;
+    QHeaderView *header = nullptr;
+
+private slots:
+    void init()
+    {
+        application = testing_support::QtApplication();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        view = ViewOf(Form1->VirtualStringTree1);
+        QVERIFY(view);
+        header = view->header();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPeerOf(Form1)->Widget()));
+    }
+    void cleanup()
+    {
+        application.reset();
+        Form1 = nullptr;
+    }
+
+    void theBandRightOfTheLastColumnIsHeader_data() { Styles(); }
+    void theBandRightOfTheLastColumnIsHeader()
+    {
+        QFETCH(QString, styleName);
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        header->setStyle(style.get());
+        const QImage picture = header->grab().toImage();
+        header->setStyle(nullptr);
+        const int band = header->length() + 50;
+        QVERIFY(band < picture.width() - 10);
+        // Inside the last section, right of its label, the section is bare.
+        const int bare = header->sectionViewportPosition(2) + header->sectionSize(2) - 8;
+        for (int y = 2; y < picture.height() - 2; ++y)
+            QCOMPARE(picture.pixelColor(band, y), picture.pixelColor(bare, y));
+        QVERIFY(picture.pixelColor(band, picture.height() / 2) != view->palette().color(QPalette::Base));
+    }
+
+    void labelsAreWhole_data() { Styles(); }
+    void labelsAreWhole()
+    {
+        QFETCH(QString, styleName);
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        // The same labels in a header of the list's height and in a tall one:
+        // the same rows of ink, or some were cut off.
+        const auto inkRows = [&](int height) {
+            QStandardItemModel captions(0, 3);
+            captions.setHorizontalHeaderLabels({"이름", "전화번호", "성별"});
+            platform::qt::QtHeaderView alone(nullptr);
+            alone.setStyle(style.get());
+            alone.setModel(&captions);
+            alone.setFont(header->font());
+            QPalette red = alone.palette();
+            red.setColor(QPalette::ButtonText, Qt::red);
+            alone.setPalette(red);
+            alone.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            alone.resize(600, height);
+            const QImage picture = alone.grab().toImage();
+            int rows = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                bool ink = false;
+                for (int x = 0; x < 120 && !ink; ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    ink = c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+                }
+                rows += ink ? 1 : 0;
+            }
+            return rows;
+        };
+        const int whole = inkRows(60);
+        QVERIFY(whole > 6);
+        QCOMPARE(inkRows(header->height()), whole);
+    }
+
+    void aDraggedColumnFollowsThePointerAndDropsAtTheEnd()
+    {
+        QCOMPARE(header->height(), 17);
+        QWidget *area = header->viewport();
+        const int grip = header->sectionSize(0) / 2; // pressed in the middle of "이름"
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(grip, 8));
+        const int end = area->width() - 3;
+        QVERIFY(end > header->length() + 200);
+        std::vector<int> steps;
+        for (int x = grip + 40; x < end; x += 40)
+            steps.push_back(x);
+        steps.push_back(end); // at the very edge too
+        for (int x : steps) {
+            QTest::mouseMove(area, QPoint(x, 8));
+            const QLabel *image = area->findChild<QLabel *>();
+            QVERIFY(image && image->isVisible());
+            QCOMPARE(image->x(), x - grip);
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(end, 8));
+        QCOMPARE(VisualOrder(), (std::vector<int>{1, 2, 0}));
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Position, 2);
+    }
+
+    void escapeCancelsADrag()
+    {
+        QWidget *area = header->viewport();
+        const QPoint gender(header->sectionViewportPosition(2) + 30, 8);
+        QTest::mousePress(area, Qt::LeftButton, {}, gender);
+        QTest::mouseMove(area, QPoint(gender.x() - 100, 8));
+        QTest::mouseMove(area, QPoint(5, 8));
+        QVERIFY(area->findChild<QLabel *>()->isVisible());
+        QVERIFY(view->hasFocus()); // keys go to the list, not to the header
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!area->findChild<QLabel *>()->isVisible());
+        QTest::mouseMove(area, QPoint(2, 8));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(2, 8));
+        QCOMPARE(VisualOrder(), (std::vector<int>{0, 1, 2}));
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(2).Position, 2);
+
+        // The next drag is an ordinary one.
+        QTest::mousePress(area, Qt::LeftButton, {}, gender);
+        QTest::mouseMove(area, QPoint(gender.x() - 100, 8));
+        QTest::mouseMove(area, QPoint(5, 8));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(VisualOrder(), (std::vector<int>{2, 0, 1}));
+    }
+
+private:
+    static void Styles()
+    {
+        QTest::addColumn<QString>("styleName");
+        for (const char *name : {"Fusion", "Windows"})
+            QTest::newRow(name) << QString(name);
+    }
+    std::vector<int> VisualOrder() const
+    {
+        std::vector<int> order;
+        for (int visual = 0; visual < header->count(); ++visual)
+            order.push_back(header->logicalIndex(visual));
+        return order;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<HeaderTest>(argc, argv);
+}
+
+#include "HeaderTest.moc"

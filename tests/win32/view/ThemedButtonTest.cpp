@@ -1,0 +1,82 @@
+// The list's expand buttons in the look the system is in: the visual style's
+// glyph while one is active, the classic box while none is. Run once in each.
+#include "PhonebookWindow.h"
+
+#include <uxtheme.h>
+#include <vssym32.h>
+
+using namespace testing_support;
+
+namespace {
+
+// A glyph's pixels that do not depend on what lies under it: drawn on black
+// and on white, the ones that came out the same. Client coordinates.
+std::vector<std::pair<POINT, std::uint32_t>> OpaqueGlyph(HTHEME theme, const RECT &box, int state, int width,
+                                                         int height)
+{
+    Picture onBlack(width, height, RGB(0, 0, 0));
+    Picture onWhite(width, height, RGB(255, 255, 255));
+    onBlack.Paint([&](HDC dc) { ::DrawThemeBackground(theme, dc, TVP_GLYPH, state, &box, nullptr); });
+    onWhite.Paint([&](HDC dc) { ::DrawThemeBackground(theme, dc, TVP_GLYPH, state, &box, nullptr); });
+    std::vector<std::pair<POINT, std::uint32_t>> pixels;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (onBlack.At(x, y) == onWhite.At(x, y))
+                pixels.push_back({{x, y}, onBlack.At(x, y)});
+    return pixels;
+}
+
+std::uint32_t Rgb(COLORREF color)
+{
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+} // namespace
+
+class ThemedButton : public PhonebookWindow
+{
+};
+
+TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
+{
+    Press(2);
+    PVirtualNode parent = Tree().GetNodeAtRow(0);
+    Tree().AddChild(parent);
+    driver->Settle();
+    const POINT centre = driver->ButtonPoint(0, parent);
+    const Picture shot = Picture::OfWindow(driver->Window());
+
+    HTHEME theme = ::IsAppThemed() ? ::OpenThemeData(driver->Window(), L"TREEVIEW") : nullptr;
+    if (theme && ::IsThemePartDefined(theme, TVP_GLYPH, 0)) {
+        std::printf("a visual style is active: the glyph of the style's tree view\n");
+        SIZE size{};
+        ASSERT_TRUE(
+            SUCCEEDED(::GetThemePartSize(theme, nullptr, TVP_GLYPH, GLPS_CLOSED, nullptr, TS_DRAW, &size)));
+        size = {std::max<LONG>(size.cx, 9), std::max<LONG>(size.cy, 9)};
+        const RECT box{centre.x - size.cx / 2, centre.y - size.cy / 2, centre.x - size.cx / 2 + size.cx,
+                       centre.y - size.cy / 2 + size.cy};
+        const auto glyph = OpaqueGlyph(theme, box, GLPS_CLOSED, shot.Width(), shot.Height());
+        ::CloseThemeData(theme);
+        ASSERT_GE(glyph.size(), 9u) << "the style's glyph has hardly a pixel of its own";
+        int differing = 0;
+        for (const auto &[point, color] : glyph)
+            differing += shot.At(point.x, point.y) != color;
+        EXPECT_EQ(differing, 0) << "of " << glyph.size() << " pixels of the style's glyph at " << centre.x
+                                << "," << centre.y;
+    } else {
+        if (theme)
+            ::CloseThemeData(theme);
+        std::printf("no visual style: the classic box\n");
+        // A 9-pixel frame in the shadow colour around a plus in the text colour.
+        const std::uint32_t frame = Rgb(::GetSysColor(COLOR_BTNSHADOW));
+        const std::uint32_t sign = Rgb(::GetSysColor(COLOR_WINDOWTEXT));
+        for (int d = -4; d <= 4; ++d) {
+            EXPECT_EQ(shot.At(centre.x + d, centre.y - 4), frame) << "top edge at " << d;
+            EXPECT_EQ(shot.At(centre.x - 4, centre.y + d), frame) << "left edge at " << d;
+        }
+        for (int d = -2; d <= 2; ++d) {
+            EXPECT_EQ(shot.At(centre.x + d, centre.y), sign) << "the plus's bar at " << d;
+            EXPECT_EQ(shot.At(centre.x, centre.y + d), sign) << "the plus's stem at " << d;
+        }
+    }
+}
