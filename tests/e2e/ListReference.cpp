@@ -1,13 +1,14 @@
 // Draws the list's rows area as the phone book must show it after ROWS
 // presses: the sample entry in every row, in the list's font and colours,
-// at the place each cell's text belongs; nothing else (no tree lines, no
-// focus). With --end, as End leaves a longer list with the keyboard focus in
-// it: ROWS rows ending at the bottom edge, the last one selected and focused.
+// at the place each cell's text belongs; no tree lines, no focus. With
+// --end, as End leaves a longer list with the keyboard focus in it: ROWS rows
+// ending at the bottom edge, the last one selected and focused.
 // window_e2e.sh and flood_e2e.sh compare a screenshot's cells with it. Run it
 // on the display the program runs on, so that both draw with the same fonts.
 // Usage: ListReference [--end] OUT.png WIDTH HEIGHT ROWS
 #include "forms/Font.h"
 #include "qt/QtFontMapping.h"
+#include "qt/QtListColors.h"
 #include "tree/Header.h"
 #include "tree/view/ColumnLayout.h"
 #include "tree/view/RowDecoration.h"
@@ -16,8 +17,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <cstdio>
 
@@ -59,6 +58,7 @@ int main(int argc, char **argv)
     painter.setPen(palette.color(QPalette::Active, QPalette::Text));
     const QFontMetrics metrics(font);
     const int firstTop = end ? height - rows * rowHeight : 0;
+    const platform::qt::QtListColors selected = platform::qt::ListColorsOf(palette, true);
     for (int row = 0; row < rows; ++row) {
         const int top = firstTop + row * rowHeight;
         const bool focused = end && row == rows - 1;
@@ -71,21 +71,15 @@ int main(int argc, char **argv)
             painter.setClipRect(QRect(span.left, top, span.width, rowHeight));
             const bool highlight = focused && main;
             if (highlight)
-                painter.fillRect(cell, palette.color(QPalette::Active, QPalette::Highlight));
-            painter.setPen(
-                palette.color(QPalette::Active, highlight ? QPalette::HighlightedText : QPalette::Text));
+                painter.fillRect(cell, selected.selection);
+            painter.setPen(highlight ? selected.selectedText
+                                     : palette.color(QPalette::Active, QPalette::Text));
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                              metrics.elidedText(texts[span.column], Qt::ElideRight, text.width()));
             if (highlight) {
-                // The focus reached the list by Tab, so the style draws its keyboard focus frame.
-                QStyleOptionFocusRect focus;
-                focus.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus |
-                              QStyle::State_KeyboardFocusChange;
-                focus.palette = palette;
-                focus.fontMetrics = metrics;
-                focus.rect = cell;
-                focus.backgroundColor = palette.color(QPalette::Active, QPalette::Highlight);
-                QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
+                // The focused row's frame: dotted, in the selected text's colour, along the cell's edges.
+                painter.setPen(QPen(selected.selectedText, 1, Qt::DotLine));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
             }
         }
     }
