@@ -1,11 +1,14 @@
 // Draws the list's rows area as the phone book must show it after ROWS
 // presses: the sample entry in every row, in the list's font and colours,
-// at the place each cell's text belongs; nothing else (no tree lines, no
-// focus). window_e2e.sh compares a screenshot's cells with it. Run it on the
-// display the program runs on, so that both draw with the same fonts.
-// Usage: ListReference OUT.png WIDTH HEIGHT ROWS
+// at the place each cell's text belongs; no tree lines, no focus. With
+// --end, as End leaves a longer list with the keyboard focus in it: ROWS rows
+// ending at the bottom edge, the last one selected and focused.
+// window_e2e.sh and flood_e2e.sh compare a screenshot's cells with it. Run it
+// on the display the program runs on, so that both draw with the same fonts.
+// Usage: ListReference [--end] OUT.png WIDTH HEIGHT ROWS
 #include "forms/Font.h"
 #include "qt/QtFontMapping.h"
+#include "qt/QtListColors.h"
 #include "tree/Header.h"
 #include "tree/view/ColumnLayout.h"
 #include "tree/view/RowDecoration.h"
@@ -20,8 +23,13 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const bool end = argc > 1 && QString(argv[1]) == "--end";
+    if (end) {
+        --argc;
+        ++argv;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s OUT.png WIDTH HEIGHT ROWS\n", argv[0]);
+        std::fprintf(stderr, "usage: ListReference [--end] OUT.png WIDTH HEIGHT ROWS\n");
         return 2;
     }
     const int width = QString(argv[2]).toInt();
@@ -49,15 +57,30 @@ int main(int argc, char **argv)
     painter.setFont(font);
     painter.setPen(palette.color(QPalette::Active, QPalette::Text));
     const QFontMetrics metrics(font);
+    const int firstTop = end ? height - rows * rowHeight : 0;
+    const platform::qt::QtListColors selected = platform::qt::ListColorsOf(palette, true);
     for (int row = 0; row < rows; ++row) {
+        const int top = firstTop + row * rowHeight;
+        const bool focused = end && row == rows - 1;
         for (const platform::view::ColumnSpan &span : columns.Spans()) {
-            const int left = span.left + (span.column == columns.MainColumn() ? indent : 0);
-            const QRect cell(left, row * rowHeight, span.Right() - left, rowHeight);
+            const bool main = span.column == columns.MainColumn();
+            const int left = span.left + (main ? indent : 0);
+            const QRect cell(left, top, span.Right() - left, rowHeight);
             const QRect text =
                 cell.adjusted(platform::view::CellTextMargin, 0, -platform::view::CellTextMargin, 0);
-            painter.setClipRect(QRect(span.left, row * rowHeight, span.width, rowHeight));
+            painter.setClipRect(QRect(span.left, top, span.width, rowHeight));
+            const bool highlight = focused && main;
+            if (highlight)
+                painter.fillRect(cell, selected.selection);
+            painter.setPen(highlight ? selected.selectedText
+                                     : palette.color(QPalette::Active, QPalette::Text));
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                              metrics.elidedText(texts[span.column], Qt::ElideRight, text.width()));
+            if (highlight) {
+                // The focused row's frame: dotted, in the selected text's colour, along the cell's edges.
+                painter.setPen(QPen(selected.selectedText, 1, Qt::DotLine));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
         }
     }
     painter.end();

@@ -26,7 +26,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/list_picture.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
 [[ -x $reference_tool ]] || fail "not an executable: $reference_tool"
-for tool in Xvfb openbox xdotool xwininfo xprop import convert fc-list; do
+for tool in Xvfb openbox xdotool xwininfo xprop xev import convert fc-list; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 # Without a Hangul font Qt silently draws boxes, in the reference as in the window.
@@ -73,24 +73,9 @@ frame_x=$((client_x - frame_left))
 frame_y=$((client_y - frame_top))
 [[ $frame_x,$frame_y == 515,137 ]] || fail "window frame is at $frame_x,$frame_y, expected 515,137"
 
-# Prints a fingerprint of the window's current picture.
-picture() {
+# A digest of the window's current picture, for wait_painted.
+fingerprint() {
     import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
-}
-# Waits until the picture differs from $1 (if given) and then holds still for one poll: the repaint is done.
-wait_painted() {
-    local before=${1:-} previous current tries=100
-    previous=$(picture)
-    while :; do
-        sleep 0.05
-        current=$(picture)
-        if [[ $current != "$before" && $current == "$previous" ]]; then
-            return 0
-        fi
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        previous=$current
-    done
 }
 
 # Hovering highlights the button; let that settle so each wait below sees only its click's effect.
@@ -98,7 +83,7 @@ wait_painted() {
 xdotool mousemove --window "$wid" 80 20
 wait_painted || fail "the window kept changing for 5 s after the pointer moved onto the button"
 for click in 1 2 3; do
-    before=$(picture)
+    before=$(fingerprint)
     xdotool click 1
     wait_painted "$before" || fail "the window did not change within 5 s after click $click$(app_output)"
 done
@@ -110,23 +95,8 @@ mkdir -p "$(dirname "$screenshot")"
 import -window "$wid" "$screenshot" || fail "cannot take a screenshot of window $wid"
 echo "screenshot: $screenshot"
 
-# The list's frame is as wide as the pixels between the left (and the bottom) edge and the empty viewport,
-# measured halfway along; the top edge, under the header, cannot be told apart from it.
-list_top=41
-mid_x=$((client_w / 2))
-mid_y=$(((list_top + client_h) / 2))
-viewport=$(picture_pixel "$screenshot" "$mid_x" "$mid_y")
-frame=0
-while [[ $frame -lt 4 && $(picture_pixel "$screenshot" "$frame" "$mid_y") != "$viewport" ]]; do
-    frame=$((frame + 1))
-done
-bottom_frame=0
-while [[ $bottom_frame -lt 4 && $(picture_pixel "$screenshot" "$mid_x" $((client_h - 1 - bottom_frame))) != "$viewport" ]]; do
-    bottom_frame=$((bottom_frame + 1))
-done
-if [[ $frame -lt 1 || $frame -gt 2 || $bottom_frame -ne $frame ]]; then
-    fail "cannot find the list's frame (left $frame px, bottom $bottom_frame px) in $screenshot"
-fi
+# The list's frame: the bottom edge, unlike the top one under the header, can be told apart from the rows.
+find_list_frame --bottom "$screenshot" "$client_w" "$client_h"
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
@@ -134,17 +104,15 @@ expected_rows=3
 reference=$work/reference.png
 QT_QPA_PLATFORM=xcb "$reference_tool" "$reference" $((client_w - 2 * frame)) \
     $((client_h - list_top - 2 * frame - header_h)) "$expected_rows" || fail "cannot draw the list's reference"
-check_list_cells "$screenshot" "$reference" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
+check_list_cells "$screenshot" "$reference" "$frame" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
     cp "$reference" "${screenshot%.png}.reference.png"
     fail "the list does not show a header and exactly the $expected_rows rows asked for (see $screenshot and" \
         "${screenshot%.png}.reference.png):$(printf '\n  %s' "${problems[@]}")"
 fi
 
-# Close it the way a user does; the manager only sends alt+F4's close to the active window.
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-wait_until 30 app_exited || fail "the program did not exit within 30 s of alt+F4"
+# Closed the way a user does.
+close_by_keyboard "$wid" 30
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -13,6 +13,12 @@
 #   find_window TITLE [SECONDS]  prints the id of the visible window titled exactly TITLE once there is one
 #                        (20 s unless told), or fails; stops waiting as soon as the caller's app_exited
 #                        says the program has gone, and adds the caller's app_output to the failure.
+#   close_by_keyboard WID SECONDS  closes window WID the way a user does: alt+F4, taken by the window manager
+#                        (a session started with --wm) once WID is its active window and has the keyboard
+#                        focus; then waits up to SECONDS for the caller's app_exited. An F4 press that reaches
+#                        the window itself was missed by the manager's key grab, so no close was asked for:
+#                        it is sent again, up to 5 times in all. Fails saying whether the window was still
+#                        shown (the close went unanswered) or gone (the program did not end after it).
 # Whatever is fatal goes through the caller's fail MESSAGE, which must print it and exit.
 
 xsession_dir=
@@ -62,6 +68,62 @@ find_window() {
         fail "no visible window titled '$title' appeared within $seconds s$(app_output)"
     fi
     echo "$wid"
+}
+
+# True once window $1 is the manager's active window and has the keyboard focus.
+_xsession_focused() {
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] &&
+        xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q "# $(printf '0x%x' "$1")\$"
+}
+
+# Lines of file $1 that name key $2 (as xev prints it).
+_xsession_key_lines() {
+    grep -c "keysym $2)" "$1" 2>/dev/null || true
+}
+
+# True once key $3 has reached the watched window more often than $2 times, or the program has gone.
+_xsession_key_or_exit() {
+    [[ $(_xsession_key_lines "$1" "$3") -gt $2 ]] || app_exited
+}
+
+close_by_keyboard() {
+    local wid=$1 seconds=$2 watch=$xsession_dir/keys.log watcher seen missed='' tries=0 start=$SECONDS
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    wait_until 10 _xsession_focused "$wid" ||
+        fail "window $wid was not the active window with the keyboard focus within 10 s, so alt+F4 could not close it"
+    # What reaches the window itself; a key the manager takes does not. The watch is in place once it has
+    # seen a key that the program ignores.
+    xev -id "$wid" -event keyboard >"$watch" 2>&1 &
+    watcher=$!
+    # shellcheck disable=SC2317 # run by wait_until
+    _shift_seen() {
+        xdotool key shift
+        [[ $(_xsession_key_lines "$watch" '0xffe1, Shift_L') -gt 0 ]]
+    }
+    wait_until 5 _shift_seen || fail "cannot watch the keys that reach window $wid"
+    while :; do
+        tries=$((tries + 1))
+        seen=$(_xsession_key_lines "$watch" '0xffc1, F4')
+        xdotool key --clearmodifiers alt+F4
+        wait_until 3 _xsession_key_or_exit "$watch" "$seen" '0xffc1, F4' || true
+        missed=
+        [[ $(_xsession_key_lines "$watch" '0xffc1, F4') -le $seen ]] || missed=1
+        if app_exited || [[ -z $missed || $tries -ge 5 ]]; then
+            break
+        fi
+        echo "note: alt+F4 reached window $wid itself, not the window manager; sent again" >&2
+        sleep 0.5
+    done
+    wait_until $((seconds - (SECONDS - start))) app_exited || true
+    stop_process "$watcher"
+    app_exited && return 0
+    [[ -z $missed ]] || fail "alt+F4 reached window $wid itself $tries times and never the window manager"
+    if xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable; then
+        fail "the program did not exit within $seconds s of alt+F4: its window is still shown, the close" \
+            "went unanswered$(app_output)"
+    fi
+    fail "the program did not exit within $seconds s of alt+F4: its window has gone, but the program did" \
+        "not end$(app_output)"
 }
 
 cleanup_on_exit() {

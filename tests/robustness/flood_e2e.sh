@@ -2,19 +2,22 @@
 # Floods the real executable with input on a private Xvfb with openbox: clicks on "노드 추가" as fast as
 # xdotool sends them, then Enter and Space on the focused button, tapped and held. That every press adds
 # exactly one row is proven in-process (FloodTest); this checks what only the real window system shows:
-# the program drains the flood, End then shows the last row at the bottom, the scroll bar appeared, the
-# program still answers clicks, alt+F4 ends it with status 0, and it printed nothing but known Qt noise.
-# Usage: flood_e2e.sh <phonebook-executable> [screenshot.png]
-#   The screenshot of the list's end is kept (default: a new file in $TMPDIR) and its path is printed.
+# the program drains the flood, End then shows the last rows, the last one selected at the bottom, cell for
+# cell as a reference picture drawn at test time shows them, the scroll bar appeared, the program still
+# answers clicks, alt+F4 ends it with status 0, and it printed nothing but known Qt noise.
+# Usage: flood_e2e.sh <phonebook-executable> <list-reference-tool> [screenshot.png]
+#   The list reference tool is tests/e2e/ListReference, built with the tests. The screenshot of the list's
+#   end is kept (default: a new file in $TMPDIR) and its path is printed.
 #   FLOOD_CLICKS (default 2000) and FLOOD_TAPS (default 500, of Enter and of Space each) size the flood.
 set -euo pipefail
 
-if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 <phonebook-executable> [screenshot.png]" >&2
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 <phonebook-executable> <list-reference-tool> [screenshot.png]" >&2
     exit 2
 fi
 exe=$1
-screenshot=${2:-}
+reference_tool=$2
+screenshot=${3:-}
 clicks=${FLOOD_CLICKS:-2000}
 keys=${FLOOD_TAPS:-500}
 
@@ -24,14 +27,19 @@ fail() {
 }
 # shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_session.sh"
+# shellcheck source=tests/e2e/list_picture.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/list_picture.sh"
 
 [[ -x $exe ]] || fail "not an executable: $exe"
+[[ -x $reference_tool ]] || fail "not an executable: $reference_tool"
 [[ $clicks =~ ^[1-9][0-9]*$ && $keys =~ ^[1-9][0-9]*$ ]] || fail "FLOOD_CLICKS and FLOOD_TAPS must be positive"
 # The end of the list must lie past the first screenful for the checks below.
 [[ $((clicks + 2 * keys)) -ge 40 ]] || fail "a flood of fewer than 40 presses does not fill the list"
-for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop xev import convert fc-list; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
+# Without a Hangul font Qt silently draws boxes, in the reference as in the window.
+[[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
 
 work=$(mktemp -d)
 app_pid=
@@ -71,57 +79,24 @@ read -r client_w client_h < <(xwininfo -id "$wid" | awk '/^ *Width:/ { w = $NF }
 [[ ${client_w}x${client_h} == 862x606 ]] || fail "client area is ${client_w}x${client_h}, expected 862x606"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 
-# Prints a fingerprint of the window's current picture.
-picture() {
+# A digest of the window's current picture, for wait_painted.
+fingerprint() {
     import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
-}
-# Waits up to $2 s (default 5) until the picture differs from $1 (if given) and then holds still for one
-# poll: the program has caught up with its input and painted.
-wait_painted() {
-    local before=${1:-} previous current tries=$((${2:-5} * 20))
-    previous=$(picture)
-    while :; do
-        sleep 0.05
-        current=$(picture)
-        if [[ $current != "$before" && $current == "$previous" ]]; then
-            return 0
-        fi
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        previous=$current
-    done
 }
 shot() {
     import -window "$wid" "$work/$1.png" || fail "cannot take a screenshot of window $wid"
-}
-pixel() {
-    convert "$work/$1.png" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:
 }
 # Colours in a crop of a screenshot.
 colours() {
     convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -format '%k' info:
 }
-# Pixels darker than mid-grey in a crop of a screenshot: glyphs, not lines or shading.
-ink() {
-    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 50% -negate \
-        -format '%[fx:round(mean*w*h)]' info:
-}
 
-# The empty list: find its frame (as wide as the pixels between its left edge and the empty viewport).
-list_top=41
-header_h=17
-row_h=18
+# The empty list: its frame, and where a vertical scroll bar shows: a strip along the viewport's right edge,
+# plain while there is none.
 shot empty
-mid_y=$(((list_top + client_h) / 2))
-background=$(pixel empty $((client_w / 2)) "$mid_y")
-frame=0
-while [[ $frame -lt 4 && $(pixel empty "$frame" "$mid_y") != "$background" ]]; do
-    frame=$((frame + 1))
-done
-[[ $frame -ge 1 && $frame -le 2 ]] || fail "cannot find the list's frame ($frame px)"
+find_list_frame "$work/empty.png" "$client_w" "$client_h"
 rows_top=$((list_top + frame + header_h))
 viewport_bottom=$((client_h - frame))
-# Where a vertical scroll bar shows: a strip along the viewport's right edge, plain while there is none.
 bar_x=$((client_w - frame - 10))
 bar_h=$((viewport_bottom - rows_top))
 [[ $(colours empty "$bar_x" "$rows_top" 10 "$bar_h") -eq 1 ]] ||
@@ -148,8 +123,8 @@ echo "flood sent in $((SECONDS - started)) s: $clicks clicks, $keys Enter and $k
 
 # Straight behind a last burst of presses sent without pause, Tab moves to the list and End goes to its
 # last row, which must come into sight at the bottom even when it shares its turn of the loop with the
-# presses before it. It is
-# selected, so its name cell turns the highlight colour: that shows End, and so all before it, was handled.
+# presses before it. It is selected, so its name cell turns the highlight colour: that shows End, and so all
+# before it, was handled.
 last_top=$((viewport_bottom - row_h))
 # shellcheck disable=SC2317 # run by wait_until
 last_row_selected() {
@@ -179,35 +154,31 @@ mkdir -p "$(dirname "$screenshot")"
 cp "$work/end.png" "$screenshot"
 echo "screenshot: $screenshot"
 
-# Rows reach the viewport's bottom edge: the last row's other cells and all of the row above show text.
-problems=()
-check_cell() {
-    local what=$1 x=$2 top=$3 width=$4 n
-    n=$(ink end $((x + 2)) $((top + 2)) $((width - 4)) $((row_h - 4)))
-    [[ $n -ge 8 ]] || problems+=("$what: no text ($n dark pixels)")
-}
-check_cell "last row, 전화번호" $((frame + 200)) "$last_top" 200
-check_cell "last row, 성별" $((frame + 400)) "$last_top" 70
-for column in 0:200 200:200 400:70; do
-    check_cell "row above the last, column at ${column%:*}" $((frame + ${column%:*})) $((last_top - row_h)) \
-        "${column#*:}"
-done
+# The rows area shows the last rows from top to bottom, the last one selected, the top one cut: as many as
+# reach into it, compared cell for cell with a reference drawn on the same display.
+area_w=$((client_w - 2 * frame))
+area_h=$((viewport_bottom - rows_top))
+rows_shown=$(((area_h + row_h - 1) / row_h))
+reference=$work/reference.png
+QT_QPA_PLATFORM=xcb "$reference_tool" --end "$reference" "$area_w" "$area_h" "$rows_shown" ||
+    fail "cannot draw the list's reference"
+check_list_cells --end "$screenshot" "$reference" "$frame" "$client_w" "$client_h" "$rows_shown"
 # The scroll bar stands where the empty list was plain.
 [[ $(colours end "$bar_x" "$rows_top" 10 "$bar_h") -gt 1 ]] || problems+=("no vertical scroll bar")
 if [[ ${#problems[@]} -gt 0 ]]; then
-    fail "the end of the list is not as expected (see $screenshot):$(printf '\n  %s' "${problems[@]}")"
+    cp "$reference" "${screenshot%.png}.reference.png"
+    fail "the end of the list is not as expected (see $screenshot and ${screenshot%.png}.reference.png):" \
+        "$(printf '\n  %s' "${problems[@]}")"
 fi
 
 # Still answering: one more press, then a click on the top row moves the selection there.
 xdotool mousemove --window "$wid" 80 20 click 1
-before=$(picture)
+before=$(fingerprint)
 xdotool mousemove --window "$wid" 100 $((rows_top + row_h / 2)) click 1
 wait_painted "$before" || fail "a click in the list changed nothing within 5 s$(app_output)"
 alive "after the last click"
 
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-wait_until 20 app_exited || fail "the program did not exit within 20 s of alt+F4"
+close_by_keyboard "$wid" 20
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -50,25 +50,10 @@ client_y=$((win_y + win_h - border - client_h))
 client_picture() {
     import -window root -crop "${client_w}x${client_h}+${client_x}+${client_y}" +repage "$1"
 }
-# A fingerprint of the client area's current picture.
+# A digest of the client area's current picture, for wait_painted.
 fingerprint() {
     import -window root -crop "${client_w}x${client_h}+${client_x}+${client_y}" -depth 8 ppm:- 2>/dev/null |
         md5sum
-}
-# Waits until the picture differs from $1 (if given) and then holds still for one poll: the repaint is done.
-wait_painted() {
-    local before=${1:-} previous current tries=100
-    previous=$(fingerprint)
-    while :; do
-        sleep 0.05
-        current=$(fingerprint)
-        if [[ $current != "$before" && $current == "$previous" ]]; then
-            return 0
-        fi
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        previous=$current
-    done
 }
 # Mouse to client point $1,$2.
 pointer() {
@@ -106,24 +91,12 @@ echo "screenshot: $screenshot"
 rows=$work/rows.png
 client_picture "$rows"
 
-# Pixels darker than mid-grey in a crop of picture $1, and where they lie in it ("count left top"). Text is
-# near black, while tree lines and the header's shading stay light, so only glyphs count. The black border
-# gives the bounding box a background to trim against.
-# The list's sunken frame is as wide as the pixels between the client area's left edge and the empty rows,
-# measured halfway down (its bottom and right edges are as light as the rows and cannot be told apart).
-list_top=41
-mid_x=$((client_w / 2))
-mid_y=$(((list_top + client_h) / 2))
-viewport=$(picture_pixel "$rows" "$mid_x" "$mid_y")
-frame=0
-while [[ $frame -lt 4 && $(picture_pixel "$rows" "$frame" "$mid_y") != "$viewport" ]]; do
-    frame=$((frame + 1))
-done
-[[ $frame -ge 1 && $frame -le 2 ]] || fail "cannot find the list's frame ($frame px) in $screenshot"
+# The list's sunken frame: its bottom and right edges are as light as the rows and cannot be told apart.
+find_list_frame "$rows" "$client_w" "$client_h"
 
 # One row per click; kept apart from the click loop so that a lost or doubled click shows.
 expected_rows=3
-check_list_cells "$rows" "$reference" "$frame" "$list_top" "$client_w" "$client_h" "$expected_rows"
+check_list_cells "$rows" "$reference" "$frame" "$client_w" "$client_h" "$expected_rows"
 if [[ ${#problems[@]} -gt 0 ]]; then
     convert "$reference" "${screenshot%.png}.reference.png"
     fail "the list does not show a header and exactly the $expected_rows rows asked for (see $screenshot and" \
