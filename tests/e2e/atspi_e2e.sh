@@ -117,9 +117,7 @@ walker_pid=
 app_exited && fail "the program exited during the walk$(app_output)"
 wid=$(timeout 5 xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
 [[ -n $wid ]] || fail "no visible X window titled 'Form1' to close"
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+F4
-wait_until 10 app_exited || fail "the program did not exit within 10 s of alt+F4"
+close_by_keyboard "$wid" 10
 status=0
 wait "$app_pid" || status=$?
 app_pid=
