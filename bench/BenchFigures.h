@@ -71,17 +71,4 @@ inline std::string RepaintGoalLines(const OurRepaints &r, const std::string &req
     return lines;
 }
 
-// A command-line value that must be a positive number; none if it is not.
-inline std::optional<double> PositiveNumber(const std::string &text)
-{
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && value > 0)
-            return value;
-    } catch (const std::exception &) {
-    }
-    return std::nullopt;
-}
-
 } // namespace bench

@@ -18,6 +18,7 @@
 #include "BenchTrees.h"
 #include "CostEstimate.h"
 #include "StartUpTiming.h"
+#include "SweepArguments.h"
 #include "forms/Application.h"
 #include "phonebook/phonebook.h"
 #include "qt/QtBackend.h"
@@ -432,48 +433,29 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont 
     std::exit(2);
 }
 
-double Number(const std::string &text, const std::string &option)
-{
-    if (const auto value = PositiveNumber(text))
-        return *value;
-    Usage(option + " wants a positive number, not '" + text + "'");
-}
-
 Options ParseOptions(const std::vector<std::string> &args, const std::string &selfDir)
 {
     Options options;
     options.program = selfDir + "/../app/phonebook";
     options.minimal = selfDir + "/MinimalWindow";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        const auto value = [&]() -> const std::string & {
-            if (i + 1 >= args.size())
-                Usage(arg + " wants a value");
-            return args[++i];
-        };
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--max-rows")
-            options.maxRows = static_cast<std::uint64_t>(Number(value(), arg));
-        else if (arg == "--display")
-            options.display = value();
-        else if (arg == "--program")
-            options.program = value();
-        else if (arg == "--minimal")
-            options.minimal = value();
-        else if (arg == "--tsv")
-            options.tsv = value();
-        else if (arg == "--fill-limit")
-            options.fillLimitSeconds = Number(value(), arg);
-        else if (arg == "--memory-limit")
-            options.memoryLimitBytes = Number(value(), arg) * 1e9;
-        else
-            Usage("unknown argument '" + arg + "'");
+    try {
+        ReadSweepArguments(args, options,
+                           [&](const std::string &arg, const std::function<std::string()> &value) {
+                               if (arg == "--display")
+                                   options.display = value();
+                               else if (arg == "--program")
+                                   options.program = value();
+                               else if (arg == "--minimal")
+                                   options.minimal = value();
+                               else
+                                   return false;
+                               return true;
+                           });
+    } catch (const UsageError &error) {
+        Usage(error.what());
     }
-    if (options.quick) {
-        options.maxRows = std::min<std::uint64_t>(options.maxRows, 100'000);
+    if (options.quick)
         options.startUpRuns = 5;
-    }
     return options;
 }
 
@@ -483,7 +465,10 @@ int Run(const std::vector<std::string> &args)
         const auto kind = KindFromName(args[1]);
         if (!kind)
             Usage("unknown tree '" + args[1] + "'");
-        return MemoryChild(*kind, static_cast<std::uint64_t>(Number(args[2], "--memory")));
+        const auto rows = PositiveNumber(args[2]);
+        if (!rows)
+            Usage("--memory wants a positive number, not '" + args[2] + "'");
+        return MemoryChild(*kind, static_cast<std::uint64_t>(*rows));
     }
     const Options options = ParseOptions(args, QCoreApplication::applicationDirPath().toStdString());
 

@@ -10,6 +10,7 @@
 // estimated from the smaller sizes.
 #include "../BenchStats.h"
 #include "../CostEstimate.h"
+#include "../SweepArguments.h"
 #include "Win32BenchReport.h"
 #include "Win32BenchRun.h"
 #include "Win32Lists.h"
@@ -252,38 +253,15 @@ Sweep Run(const Options &options)
     std::exit(2);
 }
 
-double Number(const std::string &text, const std::string &option)
-{
-    if (const auto value = PositiveNumber(text))
-        return *value;
-    Usage(option + " wants a positive number, not '" + text + "'");
-}
-
 Options ParseOptions(const std::vector<std::string> &args)
 {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        const auto value = [&]() -> const std::string & {
-            if (i + 1 >= args.size())
-                Usage(arg + " wants a value");
-            return args[++i];
-        };
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--max-rows")
-            options.maxRows = static_cast<std::uint64_t>(Number(value(), arg));
-        else if (arg == "--tsv")
-            options.tsv = value();
-        else if (arg == "--fill-limit")
-            options.fillLimitSeconds = Number(value(), arg);
-        else if (arg == "--memory-limit")
-            options.memoryLimitBytes = Number(value(), arg) * 1e9;
-        else
-            Usage("unknown argument '" + arg + "'");
+    try {
+        ReadSweepArguments(args, options,
+                           [](const std::string &, const std::function<std::string()> &) { return false; });
+    } catch (const UsageError &error) {
+        Usage(error.what());
     }
-    if (options.quick)
-        options.maxRows = std::min<std::uint64_t>(options.maxRows, 100'000);
     return options;
 }
 
