@@ -67,7 +67,22 @@ Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\phonebook.exe"
-    Delete "$INSTDIR\uninstall.exe"
+    ; This runs from a copy of the uninstaller that the one started made in the
+    ; temporary folder; until that one has ended, its file is in use and will
+    ; not go. Give it a few seconds rather than leave it behind.
+    StrCpy $0 0
+    ${Do}
+        ClearErrors
+        Delete "$INSTDIR\uninstall.exe"
+        ${IfNot} ${Errors}
+            ${ExitDo}
+        ${EndIf}
+        IntOp $0 $0 + 1
+        ${If} $0 >= 50
+            ${ExitDo}
+        ${EndIf}
+        Sleep 100
+    ${Loop}
     ; Only if empty: whatever else the user put there stays.
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
