@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QStringList>
 
 #include <cmath>
@@ -40,6 +41,12 @@ int LineHeight(int declared)
     return declared < 0 ? static_cast<int>(std::lround(-declared * 13.0 / 11.0)) : declared;
 }
 
+// The line QFontMetrics::height() gives the face at its present size.
+int LineOf(const QRawFont &face)
+{
+    return qRound(face.ascent()) + qRound(face.descent());
+}
+
 QFont Map(const TFont &font)
 {
     QFont mapped(ChooseFamily(QString::fromStdString(font.Name)));
@@ -49,10 +56,21 @@ QFont Map(const TFont &font)
     mapped.setStrikeOut(font.Style.Contains(fsStrikeOut));
 
     const int target = std::max(1, LineHeight(font.Height));
+    mapped.setPixelSize(target);
+    // Sizes are tried on the one face found: a font of each size would be
+    // matched against the installed ones anew, at start-up, for every size.
+    QRawFont face = QRawFont::fromFont(mapped);
+    const auto lineAt = [&](int size) {
+        if (!face.isValid()) {
+            mapped.setPixelSize(size);
+            return QFontMetrics(mapped).height();
+        }
+        face.setPixelSize(size);
+        return LineOf(face);
+    };
     int best = std::max(1, target * 3 / 4);
     for (int size = best; size <= target; ++size) {
-        mapped.setPixelSize(size);
-        if (QFontMetrics(mapped).height() > target)
+        if (lineAt(size) > target)
             break;
         best = size;
     }

@@ -6,10 +6,12 @@
 #include "text/WideString.h"
 
 #include <QAccessibleWidget>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -212,9 +214,15 @@ void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 
 void QtFormPeer::ApplyIcon()
 {
-    QPixmap pixmap;
-    if (!iconPicture_.isEmpty() && pixmap.loadFromData(iconPicture_, "PNG"))
-        window_->setWindowIcon(QIcon(pixmap));
+    if (!iconPicture_.isEmpty()) {
+        // The picture is a PNG: said so, the reader does not load every image
+        // format plugin to ask which of them knows it.
+        QBuffer buffer(&iconPicture_);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage picture = reader.read(); !picture.isNull())
+            window_->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    }
     iconPicture_.clear();
 }
 

@@ -1,6 +1,7 @@
 // The phone book window as a person meets it, driven in-process.
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
+#include "qt/QtFontMapping.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace testing_support;
 
@@ -108,6 +110,37 @@ private slots:
             QCOMPARE(metrics.height(), 13);
             for (QChar c : QString("퀴마토남자노드추가이름전화번호성별"))
                 QVERIFY2(metrics.inFont(c), qPrintable(w->font().family() + " lacks " + QString(c)));
+        }
+    }
+
+    void mapsADeclaredHeightToTheLargestSizeWhoseLineFits_data()
+    {
+        QTest::addColumn<int>("declared");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("line");
+        for (const auto &[declared, line] :
+             {std::pair{-8, 9}, {-11, 13}, {-13, 15}, {-16, 19}, {-24, 28}, {-40, 47}, {13, 13}, {30, 30}})
+            for (const bool bold : {false, true})
+                QTest::addRow("%d%s", declared, bold ? " bold" : "") << declared << bold << line;
+    }
+
+    void mapsADeclaredHeightToTheLargestSizeWhoseLineFits()
+    {
+        QFETCH(int, declared);
+        QFETCH(bool, bold);
+        QFETCH(int, line);
+        TFont font;
+        font.Height = declared;
+        if (bold)
+            font.Style.Include(fsBold);
+        QFont mapped = platform::qt::MapFont(font);
+        QVERIFY2(QFontMetrics(mapped).height() <= line, qPrintable(QString("size %1 draws a line of %2 px")
+                                                                       .arg(mapped.pixelSize())
+                                                                       .arg(QFontMetrics(mapped).height())));
+        if (mapped.pixelSize() < line) {
+            mapped.setPixelSize(mapped.pixelSize() + 1);
+            QVERIFY2(QFontMetrics(mapped).height() > line,
+                     qPrintable(QString("size %1 would fit too").arg(mapped.pixelSize())));
         }
     }
 
