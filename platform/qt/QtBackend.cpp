@@ -25,22 +25,22 @@ std::unique_ptr<platform::backend::ApplicationPeer> QtBackend::CreateApplication
 
 std::unique_ptr<platform::backend::FormPeer> QtBackend::CreateFormPeer(TCustomForm &form)
 {
-    return std::make_unique<QtFormPeer>(form);
+    return std::make_unique<QtFormPeer>(form, fonts_);
 }
 
 std::unique_ptr<platform::backend::PanelPeer> QtBackend::CreatePanelPeer(TPanel &)
 {
-    return std::make_unique<QtPanelPeer>();
+    return std::make_unique<QtPanelPeer>(fonts_);
 }
 
 std::unique_ptr<platform::backend::ControlPeer> QtBackend::CreateButtonPeer(TButton &button)
 {
-    return std::make_unique<QtButtonPeer>(button);
+    return std::make_unique<QtButtonPeer>(button, fonts_);
 }
 
 std::unique_ptr<platform::backend::TreePeer> QtBackend::CreateStringTreePeer(TVirtualStringTree &tree)
 {
-    return std::make_unique<QtTreePeer>(tree);
+    return std::make_unique<QtTreePeer>(tree, fonts_);
 }
 
 } // namespace platform::qt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/backend/Backend.h"
+#include "qt/QtFontMapping.h"
 #include "qt/QtTextConversion.h"
 #include "tree/TreePeerFactory.h"
 
@@ -25,6 +26,7 @@ public:
 
 private:
     QtTextConversion text_;
+    FontCache fonts_;
 };
 
 } // namespace platform::qt

@@ -31,7 +31,7 @@ protected:
 
 } // namespace
 
-QtButtonPeer::QtButtonPeer(TButton &button) : QtControlPeer(new PushButton)
+QtButtonPeer::QtButtonPeer(TButton &button, FontCache &fonts) : QtControlPeer(new PushButton, fonts)
 {
     auto *widget = static_cast<QPushButton *>(Widget());
     widget->setAutoDefault(false);

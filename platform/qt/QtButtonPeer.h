@@ -9,7 +9,7 @@ namespace platform::qt {
 class QtButtonPeer final : public QtControlPeer
 {
 public:
-    explicit QtButtonPeer(TButton &button);
+    QtButtonPeer(TButton &button, FontCache &fonts);
     void SetCaption(const WideString &caption) override;
 };
 

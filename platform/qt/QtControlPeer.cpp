@@ -29,7 +29,7 @@ QColor ToQColor(TColor color, const QWidget &widget)
     }
 }
 
-QtControlPeer::QtControlPeer(QWidget *widget) : widget_(widget)
+QtControlPeer::QtControlPeer(QWidget *widget, FontCache &fonts) : widget_(widget), fonts_(fonts)
 {
 }
 
@@ -69,7 +69,7 @@ void QtControlPeer::SetFont(const TFont &font)
 {
     if (!widget_)
         return;
-    widget_->setFont(MapFont(font));
+    widget_->setFont(fonts_.Font(font));
     QPalette p = widget_->palette();
     p.setColor(QPalette::WindowText, ToQColor(font.Color, *widget_));
     p.setColor(QPalette::Text, ToQColor(font.Color, *widget_));

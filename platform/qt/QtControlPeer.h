@@ -11,12 +11,15 @@ struct TFont;
 
 namespace platform::qt {
 
+class FontCache;
+
 // The part of every Qt peer that is the same for all controls: a widget that
-// the peer owns (a parent widget may have deleted it first, hence QPointer).
+// the peer owns (a parent widget may have deleted it first, hence QPointer),
+// and the backend's fonts, which outlive it.
 class QtControlPeer : public virtual platform::backend::ControlPeer
 {
 public:
-    explicit QtControlPeer(QWidget *widget);
+    QtControlPeer(QWidget *widget, FontCache &fonts);
     ~QtControlPeer() override;
 
     QWidget *Widget() const noexcept { return widget_; }
@@ -35,6 +38,7 @@ public:
 
 private:
     QPointer<QWidget> widget_;
+    FontCache &fonts_;
 };
 
 QColor ToQColor(TColor color, const QWidget &widget);

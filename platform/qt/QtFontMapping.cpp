@@ -8,8 +8,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace platform::qt {
 
@@ -82,13 +80,15 @@ QFont Map(const TFont &font)
 
 QFont MapFont(const TFont &font)
 {
-    // Looking faces up and measuring sizes takes milliseconds, and every
-    // control asks for the same few fonts: each is worked out once.
-    static std::vector<std::pair<TFont, QFont>> mapped;
-    for (const auto &[declared, face] : mapped)
+    return Map(font);
+}
+
+QFont FontCache::Font(const TFont &font)
+{
+    for (const auto &[declared, face] : mapped_)
         if (declared == font)
             return face;
-    return mapped.emplace_back(font, Map(font)).second;
+    return mapped_.emplace_back(font, Map(font)).second;
 }
 
 } // namespace platform::qt

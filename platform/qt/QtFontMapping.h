@@ -1,8 +1,11 @@
 #pragma once
 
+#include "forms/Font.h"
+
 #include <QFont>
 
-struct TFont;
+#include <utility>
+#include <vector>
 
 namespace platform::qt {
 
@@ -10,5 +13,17 @@ namespace platform::qt {
 // it is installed and covers Hangul, else a Korean face, at the pixel size
 // whose line height matches the declared font's (13 px for a height of -11).
 QFont MapFont(const TFont &font);
+
+// The fonts one backend's controls have asked for, each mapped once: looking
+// faces up and measuring sizes takes milliseconds, and the controls ask for
+// the same few fonts.
+class FontCache
+{
+public:
+    QFont Font(const TFont &font);
+
+private:
+    std::vector<std::pair<TFont, QFont>> mapped_;
+};
 
 } // namespace platform::qt

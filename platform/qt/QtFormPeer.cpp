@@ -109,8 +109,8 @@ private:
 
 } // namespace
 
-QtFormPeer::QtFormPeer(TCustomForm &form)
-    : QtControlPeer(new FormWindow(form)), window_(static_cast<FormWindow *>(Widget())),
+QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts)
+    : QtControlPeer(new FormWindow(form), fonts), window_(static_cast<FormWindow *>(Widget())),
       scrollArea_(new QScrollArea(window_)), content_(new QWidget)
 {
     QAccessible::installFactory(&FormWindowAccessible);

@@ -18,7 +18,7 @@ class FormWindow;
 class QtFormPeer final : public QtControlPeer, public platform::backend::FormPeer
 {
 public:
-    explicit QtFormPeer(TCustomForm &form);
+    QtFormPeer(TCustomForm &form, FontCache &fonts);
 
     QWidget *Container() const noexcept override;
 

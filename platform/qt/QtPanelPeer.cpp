@@ -21,7 +21,8 @@ QAccessibleInterface *PanelAccessible(const QString &, QObject *object)
 
 } // namespace
 
-QtPanelPeer::QtPanelPeer() : QtControlPeer(new PanelFrame), frame_(static_cast<QFrame *>(Widget()))
+QtPanelPeer::QtPanelPeer(FontCache &fonts)
+    : QtControlPeer(new PanelFrame, fonts), frame_(static_cast<QFrame *>(Widget()))
 {
     QAccessible::installFactory(&PanelAccessible);
     frame_->setAutoFillBackground(true);

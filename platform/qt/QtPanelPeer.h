@@ -10,7 +10,7 @@ namespace platform::qt {
 class QtPanelPeer final : public QtControlPeer, public platform::backend::PanelPeer
 {
 public:
-    QtPanelPeer();
+    explicit QtPanelPeer(FontCache &fonts);
     void SetBevel(platform::backend::BevelCut outer, int width) override;
 
 private:

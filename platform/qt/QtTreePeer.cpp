@@ -5,7 +5,8 @@
 
 namespace platform::qt {
 
-QtTreePeer::QtTreePeer(TVirtualStringTree &tree) : QtControlPeer(new QtTreeView(tree))
+QtTreePeer::QtTreePeer(TVirtualStringTree &tree, FontCache &fonts)
+    : QtControlPeer(new QtTreeView(tree, fonts), fonts)
 {
     InstallTreeAccessibility();
 }

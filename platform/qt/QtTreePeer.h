@@ -12,7 +12,7 @@ class QtTreeView;
 class QtTreePeer final : public QtControlPeer, public platform::backend::TreePeer
 {
 public:
-    explicit QtTreePeer(TVirtualStringTree &tree);
+    QtTreePeer(TVirtualStringTree &tree, FontCache &fonts);
 
     QtTreeView *View() const noexcept;
 

@@ -116,9 +116,9 @@ int ClampToInt(std::uint64_t value) noexcept
 
 } // namespace
 
-QtTreeView::QtTreeView(TVirtualStringTree &tree, QWidget *parent)
-    : QAbstractScrollArea(parent), m_tree(tree), m_core(tree, *this), m_header(new QtHeaderView(this)),
-      m_headerModel(new QtHeaderModel(tree, this))
+QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *parent)
+    : QAbstractScrollArea(parent), m_tree(tree), m_fonts(fonts), m_core(tree, *this),
+      m_header(new QtHeaderView(this)), m_headerModel(new QtHeaderModel(tree, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
@@ -283,7 +283,7 @@ void QtTreeView::syncHeader()
     m_header->setSectionsMovable(settings.Options.Contains(hoDrag));
     m_header->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
                                                                              : QHeaderView::Fixed);
-    m_header->setFont(MapFont(settings.Font));
+    m_header->setFont(m_fonts.Font(settings.Font));
     int minWidth = TVirtualTreeColumn::DefaultMinWidth;
     int maxWidth = TVirtualTreeColumn::DefaultMaxWidth;
     for (int i = 0; i < settings.ColumnCount(); ++i) {

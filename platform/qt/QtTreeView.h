@@ -15,6 +15,7 @@ class TVirtualStringTree;
 
 namespace platform::qt {
 
+class FontCache;
 class QtHeaderModel;
 
 // Draws a string tree, painting only the rows in sight and asking the tree
@@ -28,7 +29,8 @@ class QtTreeView final : public QAbstractScrollArea, private platform::view::Vie
     Q_OBJECT
 
 public:
-    explicit QtTreeView(TVirtualStringTree &tree, QWidget *parent = nullptr);
+    // `fonts` outlives the view.
+    QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *parent = nullptr);
 
     TVirtualStringTree &tree() const noexcept { return m_tree; }
     const platform::view::TreeViewCore &core() const noexcept { return m_core; }
@@ -94,6 +96,7 @@ private:
     void fetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into);
 
     TVirtualStringTree &m_tree;
+    FontCache &m_fonts;
     platform::view::TreeViewCore m_core;
     QHeaderView *m_header;
     QtHeaderModel *m_headerModel;
