@@ -44,8 +44,7 @@ long RowCount(const TVirtualStringTree &tree) noexcept
 
 } // namespace
 
-Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, const Win32TreeView &view,
-                                                 HWND window)
+Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, Win32TreeView &view, HWND window)
 {
     IAccessible *standard = nullptr;
     if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
@@ -55,8 +54,8 @@ Win32TreeAccessible *Win32TreeAccessible::Create(TVirtualStringTree &tree, const
     return std::make_unique<Win32TreeAccessible>(Key{}, tree, view, window, standard).release();
 }
 
-Win32TreeAccessible::Win32TreeAccessible(Key, TVirtualStringTree &tree, const Win32TreeView &view,
-                                         HWND window, IAccessible *standard) noexcept
+Win32TreeAccessible::Win32TreeAccessible(Key, TVirtualStringTree &tree, Win32TreeView &view, HWND window,
+                                         IAccessible *standard) noexcept
     : tree_(&tree), view_(&view), window_(window), standard_(standard)
 {
 }
@@ -352,9 +351,14 @@ HRESULT Win32TreeAccessible::get_accDefaultAction(VARIANT child, BSTR *action)
 
 void Win32TreeAccessible::Focus(PVirtualNode node)
 {
-    // The tree tells its peer, which raises the events.
+    // The tree tells its peer, which raises the events. A row a client moves
+    // to is brought into sight as the keyboard would bring it.
+    if (node) {
+        view_->FocusRow(node);
+        return;
+    }
     TVirtualStringTree &tree = *tree_;
-    DispatchMessage([&] { tree.SetFocusedNode(node); });
+    DispatchMessage([&] { tree.SetFocusedNode(nullptr); });
 }
 
 HRESULT Win32TreeAccessible::accSelect(long flags, VARIANT child)
@@ -480,7 +484,7 @@ HRESULT Win32TreeAccessible::put_accValue(VARIANT, BSTR)
     return E_NOTIMPL;
 }
 
-Win32TreeAccessibility::Win32TreeAccessibility(TVirtualStringTree &tree, const Win32TreeView &view,
+Win32TreeAccessibility::Win32TreeAccessibility(TVirtualStringTree &tree, Win32TreeView &view,
                                                HWND window) noexcept
     : tree_(tree), view_(view), window_(window)
 {

@@ -31,9 +31,9 @@ class Win32TreeAccessible final : public IAccessible
 public:
     // With one reference, the caller's.
     // `view` tells where the rows are drawn.
-    static Win32TreeAccessible *Create(TVirtualStringTree &tree, const Win32TreeView &view, HWND window);
+    static Win32TreeAccessible *Create(TVirtualStringTree &tree, Win32TreeView &view, HWND window);
     // Made by Create only.
-    Win32TreeAccessible(Key, TVirtualStringTree &tree, const Win32TreeView &view, HWND window,
+    Win32TreeAccessible(Key, TVirtualStringTree &tree, Win32TreeView &view, HWND window,
                         IAccessible *standard) noexcept;
     void Disconnect() noexcept;
     // A text request that failed while a client read; reported outside the
@@ -94,7 +94,7 @@ private:
 
     ULONG references_ = 1;
     TVirtualStringTree *tree_;
-    const Win32TreeView *view_;
+    Win32TreeView *view_;
     HWND window_;
     // The system's object for the window's client area: parent and siblings
     // are the system's to tell.
@@ -108,7 +108,7 @@ private:
 class Win32TreeAccessibility
 {
 public:
-    Win32TreeAccessibility(TVirtualStringTree &tree, const Win32TreeView &view, HWND window) noexcept;
+    Win32TreeAccessibility(TVirtualStringTree &tree, Win32TreeView &view, HWND window) noexcept;
     ~Win32TreeAccessibility();
     Win32TreeAccessibility(const Win32TreeAccessibility &) = delete;
     Win32TreeAccessibility &operator=(const Win32TreeAccessibility &) = delete;
@@ -123,7 +123,7 @@ public:
 
 private:
     TVirtualStringTree &tree_;
-    const Win32TreeView &view_;
+    Win32TreeView &view_;
     HWND window_;
     Win32TreeAccessible *object_ = nullptr;
     bool comInitialized_ = false;

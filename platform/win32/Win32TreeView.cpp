@@ -214,6 +214,12 @@ void Win32TreeView::Repaint()
     ::InvalidateRect(window_, &area, FALSE);
 }
 
+void Win32TreeView::FocusRow(PVirtualNode node)
+{
+    core_.Focus(node);
+    FollowCore();
+}
+
 void Win32TreeView::Invalidate(const ViewRect &rect)
 {
     const int top = HeaderHeight();

@@ -42,6 +42,9 @@ public:
     void SyncHeader();
     void Repaint();
 
+    // Focuses the node's row as the keyboard does, scrolled into sight first.
+    void FocusRow(PVirtualNode node);
+
     // Where the rows are, for the list's accessible object: the core's rows
     // area starts below the header.
     const platform::view::TreeViewCore &Core() const noexcept { return core_; }

@@ -103,6 +103,9 @@ public:
     void PanTick(int elapsedMs);
     bool Panning() const noexcept { return panning_.Active(); }
     ViewPoint PanAnchor() const noexcept { return panning_.Anchor(); }
+    // Moves the focus to the node's row as a key does: scrolled into sight
+    // first, then focused and selected.
+    void Focus(PVirtualNode node);
     // The window gained or lost the keyboard focus.
     void FocusIn();
     void FocusOut();
@@ -121,7 +124,6 @@ private:
     void InvalidateAll();
     void InvalidateRow(PVirtualNode node);
     void InvalidateFromRow(std::uint64_t row);
-    void Focus(PVirtualNode node);
     void Toggle(PVirtualNode node);
     void StopPanning();
     PVirtualNode NodeAtRowClamped(std::int64_t row) const noexcept;

@@ -3,6 +3,8 @@
 // what each paint asks for, and what it draws.
 #include "PhonebookWindow.h"
 
+#include <oleacc.h>
+
 using namespace testing_support;
 
 namespace {
@@ -200,4 +202,44 @@ TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)
     EXPECT_DRAWN(DrawnCellProblems(SampleText, "scrolled"));
     driver->Key(VK_END);
     EXPECT_DRAWN(DrawnCellProblems(SampleText, "end"));
+}
+
+TEST_F(ListWindow, AScreenReaderMovingToARowOutOfSightBringsItIntoView)
+{
+    Press(100);
+    driver->Settle();
+    IAccessible *list = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(driver->Window(), static_cast<DWORD>(OBJID_CLIENT),
+                                           IID_IAccessible, reinterpret_cast<void **>(&list)),
+              S_OK);
+    const int h = driver->RowHeight();
+    const int view = driver->RowsArea().bottom - driver->RowsArea().top;
+    const int lastAtBottom = 81 * h - view; // row 80 just in sight at the bottom
+    // The reader moves to `row`; the view must then be scrolled by `offset` pixels.
+    const auto select = [&](const char *name, long flags, std::uint64_t row, int offset) {
+        SCOPED_TRACE(name);
+        VARIANT child;
+        ::VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = static_cast<long>(row) + 1;
+        const TreeWindowOutcome outcome =
+            driver->After([&] { EXPECT_EQ(list->accSelect(flags, child), S_OK); });
+        EXPECT_EQ(outcome.focusedRow, row);
+        EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{row});
+        EXPECT_EQ(outcome.vertical.nPos, offset);
+        EXPECT_EQ(outcome.topRow, static_cast<std::uint64_t>(offset / h));
+        // Where the reader is told the row is, it is on the screen.
+        long left = 0, top = 0, width = 0, height = 0;
+        list->accLocation(&left, &top, &width, &height, child);
+        RECT rows = driver->RowsArea();
+        ::MapWindowPoints(driver->Window(), nullptr, reinterpret_cast<POINT *>(&rows), 2);
+        EXPECT_GE(top, rows.top);
+        EXPECT_LE(top + height, rows.bottom);
+    };
+    select("below the view, taking the focus", SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, 80, lastAtBottom);
+    select("within it", SELFLAG_TAKESELECTION, static_cast<std::uint64_t>(lastAtBottom / h + 1),
+           lastAtBottom);
+    select("above it", SELFLAG_TAKESELECTION, 3, 3 * h);
+    EXPECT_DRAWN(DrawnCellProblems(SampleText, "reader-moved"));
+    list->Release();
 }
