@@ -58,7 +58,7 @@ RowSpan RowsInSight(const QtTreeView &view)
 
 QAccessibleInterface *Factory(const QString &, QObject *object)
 {
-    auto *view = dynamic_cast<QtTreeView *>(object);
+    auto *view = qobject_cast<QtTreeView *>(object);
     return view ? new QtTreeAccessible(view) : nullptr;
 }
 
