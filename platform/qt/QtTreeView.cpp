@@ -7,6 +7,7 @@
 #include "qt/QtListColors.h"
 #include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/PanMark.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <exception>
 #include <optional>
@@ -366,6 +369,34 @@ void QtTreeView::paintEvent(QPaintEvent *event)
              ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
             paintRow(painter, node, y, columns, exposed);
     }
+    if (const std::optional<ViewRect> mark = m_core.PanMark();
+        mark && event->region().intersects(QRect(mark->left, mark->top, mark->width, mark->height)))
+        paintPanMark(painter, *mark);
+}
+
+void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box) const
+{
+    const PanMarkShape shape = PanMarkIn(box);
+    const QColor text = palette().color(QPalette::Text);
+    const auto polygon = [](const std::array<ViewPoint, 3> &points) {
+        QPolygon p;
+        for (const ViewPoint &point : points)
+            p << QPoint(point.x, point.y);
+        return p;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(text, 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawEllipse(QRectF(shape.ring.left, shape.ring.top, shape.ring.width, shape.ring.height)
+                            .adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(text);
+    painter.drawPolygon(polygon(shape.up));
+    painter.drawPolygon(polygon(shape.down));
+    painter.drawRect(shape.dot.left, shape.dot.top, shape.dot.width, shape.dot.height);
+    painter.restore();
 }
 
 bool QtTreeView::event(QEvent *event)
@@ -451,11 +482,11 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
     const RowDecoration decoration = m_core.Decorate(node);
     const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
     const QColor lines = ListColorsOf(palette(), hasFocus()).lines;
-    QPen dotted(lines);
-    dotted.setStyle(Qt::DotLine);
-    painter.setPen(dotted);
+    QPolygon dots;
     for (const LineSegment &segment : decoration.lines)
-        line(segment);
+        ForEachDot(segment, x, y, m_core.LinePhase(), [&](int px, int py) { dots << QPoint(px, py); });
+    painter.setPen(lines);
+    painter.drawPoints(dots);
     if (const auto &button = decoration.button) {
         const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
         painter.fillRect(box, palette().color(QPalette::Base));

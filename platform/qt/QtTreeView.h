@@ -88,6 +88,7 @@ private:
     void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
                   const QRect &exposed);
     void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
+    void paintPanMark(QPainter &painter, const platform::view::ViewRect &box) const;
     // Screen readers hear of the focused cell, and of rows added or replaced.
     void announceFocus();
     void announceRows(PVirtualNode parent, unsigned first, unsigned count);

@@ -2,12 +2,14 @@
 
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/PanMark.h"
 #include "win32/Win32ControlPeer.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,8 +17,11 @@ namespace platform::win32 {
 
 using platform::view::ColumnLayout;
 using platform::view::ColumnSpan;
+using platform::view::ForEachDot;
 using platform::view::LineSegment;
 using platform::view::MouseButton;
+using platform::view::PanMarkIn;
+using platform::view::PanMarkShape;
 using platform::view::PanningMode;
 using platform::view::RowDecoration;
 using platform::view::RowsToPaint;
@@ -34,31 +39,19 @@ constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
 constexpr int textMargin = platform::view::CellTextMargin;
 
-// Dotted like the system's own tree lines: every other pixel, in step with
-// the grid so that lines of neighbouring rows join up.
-void DottedLine(HDC dc, const LineSegment &line, int x, int y, COLORREF color)
-{
-    const int x1 = x + std::min(line.x1, line.x2);
-    const int x2 = x + std::max(line.x1, line.x2);
-    const int y1 = y + std::min(line.y1, line.y2);
-    const int y2 = y + std::max(line.y1, line.y2);
-    for (int py = y1; py <= y2; ++py)
-        for (int px = x1; px <= x2; ++px)
-            if (((px + py) & 1) == 0)
-                ::SetPixelV(dc, px, py, color);
-}
-
 void FillLine(HDC dc, const LineSegment &line, int x, int y, int color)
 {
     RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};
     ::FillRect(dc, &pixels, ::GetSysColorBrush(color));
 }
 
-void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, const Win32TreeTheme &theme)
+// Dotted like the system's own tree lines.
+void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, int phase,
+                     const Win32TreeTheme &theme)
 {
     const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
     for (const LineSegment &line : decoration.lines)
-        DottedLine(dc, line, x, y, lineColor);
+        ForEachDot(line, x, y, phase, [&](int px, int py) { ::SetPixelV(dc, px, py, lineColor); });
     if (const auto &button = decoration.button) {
         const POINT centre{x + button->box.left + button->box.width / 2,
                            y + button->box.top + button->box.height / 2};
@@ -350,9 +343,34 @@ void Win32TreeView::PaintBand(HDC dc, const RECT &area)
         PVirtualNode node = toPaint.first;
         for (std::uint64_t i = 0; node && i < toPaint.count; ++i, node = tree_.GetNextVisible(node), y += h)
             PaintRow(memory, node, y, area, columns);
+        if (const std::optional<ViewRect> mark = core_.PanMark())
+            PaintPanMark(memory, {mark->left, mark->top + top, mark->width, mark->height});
         ::BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
     }
     ::DeleteDC(memory);
+}
+
+void Win32TreeView::PaintPanMark(HDC dc, const ViewRect &box)
+{
+    const PanMarkShape shape = PanMarkIn(box);
+    const COLORREF text = peer_.TextColor();
+    const PenHandle outline(::CreatePen(PS_SOLID, 1, text));
+    const BrushHandle ink(::CreateSolidBrush(text));
+    {
+        const SelectedObject pen(dc, outline.get());
+        const SelectedObject brush(dc, peer_.Background());
+        ::Ellipse(dc, shape.ring.left, shape.ring.top, shape.ring.Right(), shape.ring.Bottom());
+    }
+    const SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
+    const SelectedObject brush(dc, ink.get());
+    for (const auto &arrow : {shape.up, shape.down}) {
+        POINT points[3];
+        for (std::size_t i = 0; i < 3; ++i)
+            points[i] = {arrow[i].x, arrow[i].y};
+        ::Polygon(dc, points, 3);
+    }
+    const RECT dot{shape.dot.left, shape.dot.top, shape.dot.Right(), shape.dot.Bottom()};
+    ::FillRect(dc, &dot, ink.get());
 }
 
 void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area, const ColumnLayout &columns)
@@ -374,7 +392,7 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
         int textLeft = left;
         if (isMain) {
             const RowDecoration decoration = core_.Decorate(node);
-            PaintDecoration(dc, decoration, left, y, theme_);
+            PaintDecoration(dc, decoration, left, y, core_.LinePhase(), theme_);
             textLeft += decoration.textLeft;
         }
         RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};

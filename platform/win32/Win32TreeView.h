@@ -68,6 +68,8 @@ private:
     bool KeyDown(WPARAM key);
     void Paint();
     void PaintBand(HDC dc, const RECT &area);
+    // The panning anchor's mark, `box` in client coordinates.
+    void PaintPanMark(HDC dc, const platform::view::ViewRect &box);
     void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
                   const platform::view::ColumnLayout &columns);
     // A cell's text from the tree; a failure is reported after the paint.

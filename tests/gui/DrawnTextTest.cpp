@@ -2,15 +2,19 @@
 // expected text drawn by QPainter in the same font, colours and rectangle.
 #include "FixtureView.h"
 #include "forms/Application.h"
+#include "tree/view/PanMark.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace testing_support;
 using namespace platform::view;
@@ -140,6 +144,61 @@ private slots:
             }
         }
         QCOMPARE(cells, static_cast<int>(rows.count) * 3);
+    }
+
+    // What the list shows on the screen now, as the window system has it (a
+    // grab() would paint it afresh instead).
+    QImage OnScreen() const
+    {
+        QApplication::processEvents();
+        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
+        return view->screen()
+            ->grabWindow(view->window()->winId(), at.x(), at.y(), view->viewport()->width(),
+                         view->viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Fresh() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void panningShowsItsMarkAtTheAnchorAndNowhereElse()
+    {
+        const QPoint anchor(185, behaviour::RowY(4));
+        QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
+        QVERIFY(view->core().Panning());
+        const std::optional<ViewRect> mark = view->core().PanMark();
+        QVERIFY(mark);
+        const PanMarkShape shape = PanMarkIn(*mark);
+        const QColor text = view->palette().color(QPalette::Text);
+        const QColor base = view->palette().color(QPalette::Base);
+        const auto shows = [&](const QImage &shot, const QString &when) {
+            const QPoint arrow((shape.up[0].x + shape.up[1].x + shape.up[2].x) / 3,
+                               (shape.up[0].y + shape.up[1].y + shape.up[2].y) / 3);
+            QVERIFY2(shot.pixelColor(arrow) == text, qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(anchor) == text, qPrintable(when + ": no dot at the anchor"));
+            QVERIFY2(shot.pixelColor(anchor + QPoint(-mark->width / 3, 0)) == base,
+                     qPrintable(when + ": the ring is not filled with the list's background"));
+        };
+        shows(OnScreen(), "panning");
+
+        // Scrolled under it, the mark stays at the anchor and leaves nothing behind.
+        QTest::mouseMove(view->viewport(), anchor + QPoint(0, PanningMode::DeadZone + 30));
+        QTRY_VERIFY(view->core().Scroll(ScrollAxis::Vertical).Offset() > 0);
+        // Back inside the dead zone the view holds still, to be compared.
+        QTest::mouseMove(view->viewport(), anchor);
+        QTest::qWait(50);
+        const QImage scrolled = OnScreen();
+        shows(scrolled, "scrolled");
+        if (scrolled != Fresh()) {
+            scrolled.save(QDir::temp().filePath("panning_screen.png"));
+            Fresh().save(QDir::temp().filePath("panning_fresh.png"));
+            QFAIL("what the screen shows while panning is not what the list draws (panning_*.png)");
+        }
+
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->core().Panning());
+        const QImage ended = OnScreen();
+        QVERIFY2(ended.pixelColor(anchor) != text, "the mark stayed after the panning ended");
+        QVERIFY2(ended == Fresh(), "what the screen shows after panning is not what the list draws");
     }
 };
 

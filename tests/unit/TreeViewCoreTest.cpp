@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace behaviour;
 
 namespace {
@@ -147,6 +151,68 @@ TEST_F(ViewCore, PanningScrollsByTheDistanceFromTheAnchor)
     h.tree.TreeOptions().MiscOptions.Exclude(toWheelPanning);
     h.core->MouseDown(MouseButton::Middle, {100, 90});
     EXPECT_FALSE(h.core->Panning());
+}
+
+TEST_F(ViewCore, ThePanningMarkStaysAtTheAnchorAndGoesWithThePanning)
+{
+    for (int i = 0; i < 100; ++i)
+        h.tree.AddChild(nullptr);
+    // Whether a window that drew what it was asked to would have drawn `rect` again.
+    const auto redrawn = [&](const ViewRect &rect) {
+        for (const ViewRect &d : h.host.dirty)
+            if (d.left <= rect.left && d.top <= rect.top && d.Right() >= rect.Right() &&
+                d.Bottom() >= rect.Bottom())
+                return true;
+        return false;
+    };
+    const ViewPoint anchor{100, 90};
+    const std::vector<std::pair<const char *, std::function<void()>>> endings = {
+        {"Escape", [&] { h.core->KeyDown(ViewKey::Escape); }},
+        {"a click",
+         [&] {
+             h.core->MouseDown(MouseButton::Left, {10, 10});
+         }},
+        {"losing the focus", [&] { h.core->FocusOut(); }},
+    };
+    for (const auto &[name, end] : endings) {
+        SCOPED_TRACE(name);
+        h.core->ScrollToOffset(ScrollAxis::Vertical, 0);
+        EXPECT_FALSE(h.core->PanMark());
+        h.host.dirty.clear();
+        h.core->MouseDown(MouseButton::Middle, anchor);
+        h.core->MouseUp(MouseButton::Middle, anchor);
+        ASSERT_TRUE(h.core->PanMark());
+        const ViewRect mark = *h.core->PanMark();
+        EXPECT_EQ(mark.left + mark.width / 2, anchor.x);
+        EXPECT_EQ(mark.top + mark.height / 2, anchor.y);
+        EXPECT_GT(mark.height, h.core->RowHeight());
+        EXPECT_TRUE(redrawn(mark)) << "drawn when panning starts";
+
+        // The rows scroll up under it; the mark drawn before went up with them.
+        h.host.dirty.clear();
+        h.core->MouseMove({100, 90 + PanningMode::DeadZone + 10});
+        h.core->PanTick(250);
+        const int moved = static_cast<int>(h.core->Scroll(ScrollAxis::Vertical).Offset());
+        ASSERT_GT(moved, 0);
+        ASSERT_LT(moved, mark.height) << "a small scroll, so that the copy overlaps the mark";
+        EXPECT_TRUE(redrawn({mark.left, mark.top - moved, mark.width, mark.height})) << "the copy goes";
+        EXPECT_TRUE(redrawn(mark)) << "the mark stays";
+        EXPECT_EQ(h.core->PanMark()->top, mark.top);
+
+        h.host.dirty.clear();
+        end();
+        EXPECT_FALSE(h.core->PanMark());
+        EXPECT_TRUE(redrawn(mark)) << "erased when panning ends";
+    }
+
+    // Held down and dragged, the release ends it.
+    h.core->MouseDown(MouseButton::Middle, anchor);
+    const ViewRect held = *h.core->PanMark();
+    h.core->MouseMove({100, 150});
+    h.host.dirty.clear();
+    h.core->MouseUp(MouseButton::Middle, {100, 150});
+    EXPECT_FALSE(h.core->PanMark());
+    EXPECT_TRUE(redrawn(held)) << "erased on the release";
 }
 
 TEST_F(ViewCore, ClicksSelectAsTheOptionsSay)

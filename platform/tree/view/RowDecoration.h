@@ -3,6 +3,7 @@
 #include "tree/VirtualNode.h"
 #include "tree/view/ViewTypes.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,20 @@ struct RowDecoration
     std::optional<TreeButton> button;
     int textLeft = 0;
 };
+
+// Calls `dot(px, py)` for each pixel of a dotted line drawn at (x, y): every
+// other pixel, in step with the rows' content, so that the lines of
+// neighbouring rows join up and the dots stay in step with those the window
+// moved when it scrolled. `phase` is the view's LinePhase().
+template <class Dot> void ForEachDot(const LineSegment &line, int x, int y, int phase, Dot &&dot)
+{
+    const int x1 = x + std::min(line.x1, line.x2), x2 = x + std::max(line.x1, line.x2);
+    const int y1 = y + std::min(line.y1, line.y2), y2 = y + std::max(line.y1, line.y2);
+    for (int py = y1; py <= y2; ++py)
+        for (int px = x1; px <= x2; ++px)
+            if (((px + py + phase) & 1) == 0)
+                dot(px, py);
+}
 
 // How far a cell's text keeps from the cell's left and right edges.
 constexpr int CellTextMargin = 2;

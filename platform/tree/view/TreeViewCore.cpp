@@ -129,6 +129,11 @@ int TreeViewCore::HorizontalOffset() const noexcept
     return static_cast<int>(horizontal_.Offset());
 }
 
+int TreeViewCore::LinePhase() const noexcept
+{
+    return static_cast<int>((horizontal_.Offset() + vertical_.Offset()) & 1);
+}
+
 RowDecoration TreeViewCore::Decorate(PVirtualNode node) const
 {
     return DecorateRow(tree_, node, RowHeight(), scale_);
@@ -159,10 +164,18 @@ void TreeViewCore::MoveBy(std::int64_t dx, std::int64_t dy)
     if (mx == 0 && my == 0)
         return;
     host_.ScrollBarsChanged();
-    if (std::abs(mx) >= width_ || std::abs(my) >= height_)
+    if (std::abs(mx) >= width_ || std::abs(my) >= height_) {
         InvalidateAll();
-    else
-        host_.Scrolled(static_cast<int>(-mx), static_cast<int>(-my));
+        return;
+    }
+    host_.Scrolled(static_cast<int>(-mx), static_cast<int>(-my));
+    // The anchor's mark stays where it is: its copy that moved with the rows
+    // goes, and it is drawn again in its place.
+    if (const std::optional<ViewRect> mark = PanMark()) {
+        host_.Invalidate(
+            {mark->left - static_cast<int>(mx), mark->top - static_cast<int>(my), mark->width, mark->height});
+        host_.Invalidate(*mark);
+    }
 }
 
 void TreeViewCore::ScrollBar(ScrollAxis axis, ScrollAction action, int nativePosition)
@@ -270,11 +283,22 @@ void TreeViewCore::Toggle(PVirtualNode node)
     DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
 }
 
+std::optional<ViewRect> TreeViewCore::PanMark() const noexcept
+{
+    if (!panning_.Active())
+        return std::nullopt;
+    const int size = RowHeight() + RowHeight() / 3;
+    const ViewPoint anchor = panning_.Anchor();
+    return ViewRect{anchor.x - size / 2, anchor.y - size / 2, size, size};
+}
+
 void TreeViewCore::StopPanning()
 {
     if (!panning_.Active())
         return;
+    const ViewRect mark = *PanMark();
     panning_.Stop();
+    host_.Invalidate(mark);
     host_.PanningChanged(false);
 }
 
@@ -354,6 +378,7 @@ bool TreeViewCore::MouseDown(MouseButton button, ViewPoint point)
             Focus(hit.node);
         if (options.MiscOptions.Contains(toWheelPanning)) {
             panning_.Start(point);
+            host_.Invalidate(*PanMark());
             host_.PanningChanged(true);
         }
         break;
@@ -380,8 +405,13 @@ void TreeViewCore::MouseMove(ViewPoint point)
 
 void TreeViewCore::MouseUp(MouseButton button, ViewPoint)
 {
-    if (button == MouseButton::Middle && panning_.Active() && panning_.Release())
+    if (button != MouseButton::Middle || !panning_.Active())
+        return;
+    const ViewRect mark = *PanMark();
+    if (panning_.Release()) {
+        host_.Invalidate(mark);
         host_.PanningChanged(false);
+    }
 }
 
 void TreeViewCore::PanTick(int elapsedMs)

@@ -10,6 +10,7 @@
 #include "tree/view/ViewTypes.h"
 
 #include <cstdint>
+#include <optional>
 
 class TBaseVirtualTree;
 
@@ -83,6 +84,8 @@ public:
     // HorizontalOffset() for the rows area.
     ColumnLayout Columns() const;
     int HorizontalOffset() const noexcept;
+    // The parity of the scroll offsets, which dotted lines keep in step with.
+    int LinePhase() const noexcept;
     RowDecoration Decorate(PVirtualNode node) const;
     HitInfo HitTestAt(ViewPoint point) const;
     PVirtualNode NodeAt(ViewPoint point) const;
@@ -103,6 +106,10 @@ public:
     void PanTick(int elapsedMs);
     bool Panning() const noexcept { return panning_.Active(); }
     ViewPoint PanAnchor() const noexcept { return panning_.Anchor(); }
+    // While panning, where the anchor's mark goes: centred on the anchor, a
+    // little larger than a row. The backend draws it over the rows; the core
+    // asks for it to be drawn and erased as panning starts, scrolls and ends.
+    std::optional<ViewRect> PanMark() const noexcept;
     // Moves the focus to the node's row as a key does: scrolled into sight
     // first, then focused and selected.
     void Focus(PVirtualNode node);

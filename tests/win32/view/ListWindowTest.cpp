@@ -2,6 +2,7 @@
 // the mouse, the wheel and the scroll bar do to focus, selection and the view,
 // what each paint asks for, and what it draws.
 #include "PhonebookWindow.h"
+#include "behaviour/ViewBehaviourTable.h"
 
 #include <oleacc.h>
 
@@ -242,4 +243,66 @@ TEST_F(ListWindow, AScreenReaderMovingToARowOutOfSightBringsItIntoView)
     select("above it", SELFLAG_TAKESELECTION, 3, 3 * h);
     EXPECT_DRAWN(DrawnCellProblems(SampleText, "reader-moved"));
     list->Release();
+}
+
+TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
+{
+    // Nested rows, for tree lines at every level.
+    Rebuild([](TVirtualStringTree &tree) { behaviour::InstallFixture(tree); });
+    FitRowsArea(behaviour::FixtureWidth, behaviour::FixtureHeight);
+    driver->Settle();
+    HWND window = driver->Window();
+    // In the first column, right of its text.
+    const POINT anchor{driver->ColumnEdges(0).second - 30, driver->CellPoint(4, 0).y};
+    const auto rgb = [](COLORREF c) -> std::uint32_t {
+        return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    };
+    const std::uint32_t text = rgb(::GetSysColor(COLOR_WINDOWTEXT));
+    // The window's own messages for about `ms` milliseconds and the paints
+    // they leave, without the driver's reading, which repaints everything.
+    const auto runFor = [&](int ms) {
+        const DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            driver->Pump();
+            ::Sleep(5);
+        } while (static_cast<int>(end - ::GetTickCount()) > 0);
+        ::UpdateWindow(window);
+        driver->Pump();
+        return Picture::OfWindow(window);
+    };
+    const auto post = [&](UINT message, WPARAM wParam, POINT at) {
+        ::PostMessageW(window, message, wParam, MAKELPARAM(at.x, at.y));
+    };
+    // The window as a full repaint draws it now.
+    const auto fresh = [&] {
+        driver->After([&] { ::InvalidateRect(window, nullptr, FALSE); });
+        return Picture::OfWindow(window);
+    };
+    const auto differences = [](const Picture &a, const Picture &b) {
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                n += a.At(x, y) != b.At(x, y);
+        return n;
+    };
+
+    post(WM_MBUTTONDOWN, MK_MBUTTON, anchor);
+    post(WM_MBUTTONUP, 0, anchor);
+    EXPECT_EQ(runFor(0).At(anchor.x, anchor.y), text) << "no mark at the anchor";
+    ASSERT_TRUE(driver->ShowsPanningCursor());
+
+    // Scrolled under it, the mark stays where it was and leaves no copy.
+    post(WM_MOUSEMOVE, 0, {anchor.x, anchor.y + 40});
+    runFor(200);
+    post(WM_MOUSEMOVE, 0, anchor); // inside the dead zone the view holds still
+    const Picture scrolled = runFor(50);
+    ASSERT_GT(::GetScrollPos(window, SB_VERT), 0);
+    EXPECT_EQ(scrolled.At(anchor.x, anchor.y), text) << "the mark left the anchor";
+    EXPECT_EQ(differences(scrolled, fresh()), 0) << "the window shows what a repaint would not draw";
+
+    ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    const Picture ended = runFor(0);
+    ASSERT_FALSE(driver->ShowsPanningCursor());
+    EXPECT_NE(ended.At(anchor.x, anchor.y), text) << "the mark stayed after the panning ended";
+    EXPECT_EQ(differences(ended, fresh()), 0) << "the window shows what a repaint would not draw";
 }
