@@ -482,15 +482,15 @@ void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, in
     const RowDecoration decoration = m_core.Decorate(node);
     const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
     const QColor lines = ListColorsOf(palette(), hasFocus()).lines;
+    const int phase = m_core.LinePhase();
     QPolygon dots;
     for (const LineSegment &segment : decoration.lines)
-        ForEachDot(segment, x, y, m_core.LinePhase(), [&](int px, int py) { dots << QPoint(px, py); });
+        ForEachDot(segment, x, y, phase, [&](int px, int py) { dots << QPoint(px, py); });
     painter.setPen(lines);
     painter.drawPoints(dots);
     if (const auto &button = decoration.button) {
         const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
         painter.fillRect(box, palette().color(QPalette::Base));
-        painter.setPen(lines);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         line(button->bar);
         if (button->stem)

@@ -16,11 +16,6 @@ using platform::win32::BitmapHandle;
 using platform::win32::BrushHandle;
 using platform::win32::SelectedObject;
 
-std::uint32_t PixelOf(COLORREF color) noexcept
-{
-    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-}
-
 // A top-down 32-bit DIB section of the given size, selected into its own DC.
 class DibCanvas
 {
@@ -63,6 +58,11 @@ private:
 };
 
 } // namespace
+
+std::uint32_t PixelOf(COLORREF color) noexcept
+{
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
 
 Picture::Picture(int width, int height, COLORREF fill)
     : width_(width), height_(height),

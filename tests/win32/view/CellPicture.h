@@ -11,6 +11,9 @@
 
 namespace testing_support {
 
+// A system colour as a Picture holds it.
+std::uint32_t PixelOf(COLORREF color) noexcept;
+
 // 32-bit pixels, top row first, 0x00RRGGBB.
 class Picture
 {

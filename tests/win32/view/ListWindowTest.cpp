@@ -254,10 +254,7 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     HWND window = driver->Window();
     // In the first column, right of its text.
     const POINT anchor{driver->ColumnEdges(0).second - 30, driver->CellPoint(4, 0).y};
-    const auto rgb = [](COLORREF c) -> std::uint32_t {
-        return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    };
-    const std::uint32_t text = rgb(::GetSysColor(COLOR_WINDOWTEXT));
+    const std::uint32_t text = PixelOf(::GetSysColor(COLOR_WINDOWTEXT));
     // The window's own messages for about `ms` milliseconds and the paints
     // they leave, without the driver's reading, which repaints everything.
     const auto runFor = [&](int ms) {

@@ -26,11 +26,6 @@ std::vector<std::pair<POINT, std::uint32_t>> OpaqueGlyph(HTHEME theme, const REC
     return pixels;
 }
 
-std::uint32_t Rgb(COLORREF color)
-{
-    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-}
-
 } // namespace
 
 class ThemedButton : public PhonebookWindow
@@ -68,8 +63,8 @@ TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
             ::CloseThemeData(theme);
         std::printf("no visual style: the classic box\n");
         // A 9-pixel frame in the shadow colour around a plus in the text colour.
-        const std::uint32_t frame = Rgb(::GetSysColor(COLOR_BTNSHADOW));
-        const std::uint32_t sign = Rgb(::GetSysColor(COLOR_WINDOWTEXT));
+        const std::uint32_t frame = PixelOf(::GetSysColor(COLOR_BTNSHADOW));
+        const std::uint32_t sign = PixelOf(::GetSysColor(COLOR_WINDOWTEXT));
         for (int d = -4; d <= 4; ++d) {
             EXPECT_EQ(shot.At(centre.x + d, centre.y - 4), frame) << "top edge at " << d;
             EXPECT_EQ(shot.At(centre.x - 4, centre.y + d), frame) << "left edge at " << d;
