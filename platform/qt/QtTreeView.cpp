@@ -451,7 +451,7 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
         painter.setClipRect(QRect(x, y, span.width, h));
         if (isMain) {
             textLeft += IndentOf(m_tree, m_tree.GetNodeLevel(node));
-            paintDecoration(painter, node, x, y);
+            paintDecoration(painter, node, x, y, colors.lines);
         }
         const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), h);
         const bool highlight = selected && (fullRow || isMain);
@@ -477,11 +477,11 @@ void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const Col
     }
 }
 
-void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const
+void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, int y,
+                                 const QColor &lines) const
 {
     const RowDecoration decoration = m_core.Decorate(node);
     const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
-    const QColor lines = ListColorsOf(palette(), hasFocus()).lines;
     const int phase = m_core.LinePhase();
     QPolygon dots;
     for (const LineSegment &segment : decoration.lines)

@@ -87,7 +87,7 @@ private:
     void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
     void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
                   const QRect &exposed);
-    void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y) const;
+    void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y, const QColor &lines) const;
     void paintPanMark(QPainter &painter, const platform::view::ViewRect &box) const;
     // Screen readers hear of the focused cell, and of rows added or replaced.
     void announceFocus();
