@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/Application.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 // The program's start-up: builds the main form into `mainForm`, runs the
 // message loop until it closes, and shows whatever escapes in an error box.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/Component.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 #include "forms/FormClass.h"
 
 #include "forms/CustomForm.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 const TFormClass::ControlClass *TFormClass::FindClass(std::string_view name) const noexcept
 {

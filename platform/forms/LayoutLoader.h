@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "forms/PropertyReader.h"
 #include "layout/LayoutValue.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/EnumSet.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "layout/LayoutValue.h"
 
 #include <functional>

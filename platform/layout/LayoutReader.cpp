@@ -1,6 +1,6 @@
 #include "layout/LayoutReader.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 #include <nlohmann/json.hpp>
 

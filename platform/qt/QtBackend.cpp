@@ -1,6 +1,6 @@
 #include "qt/QtBackend.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "qt/QtApplicationPeer.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtFormPeer.h"

@@ -1,6 +1,6 @@
 #include "qt/QtTextConversion.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

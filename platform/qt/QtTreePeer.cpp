@@ -16,20 +16,13 @@ QtTreeView *QtTreePeer::View() const noexcept
     return static_cast<QtTreeView *>(Widget());
 }
 
-void QtTreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
-{
-    insertParent_ = parent;
-    insertFirst_ = first;
-    insertCount_ = count;
-}
-
-void QtTreePeer::EndInsertNodes()
+void QtTreePeer::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
     if (auto *view = View())
-        view->nodesInserted(insertParent_, insertFirst_, insertCount_);
+        view->nodesInserted(parent, first, count);
 }
 
-void QtTreePeer::EndReorder()
+void QtTreePeer::ChildrenReordered(PVirtualNode)
 {
     if (auto *view = View())
         view->structureChanged();
@@ -47,7 +40,7 @@ void QtTreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
         view->focusChanged(from, to);
 }
 
-void QtTreePeer::EndClear()
+void QtTreePeer::Cleared()
 {
     if (auto *view = View())
         view->structureChanged();

@@ -16,22 +16,14 @@ public:
 
     QtTreeView *View() const noexcept;
 
-    void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override;
-    void EndInsertNodes() override;
-    void BeginReorder(PVirtualNode) override {}
-    void EndReorder() override;
+    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count) override;
+    void ChildrenReordered(PVirtualNode parent) override;
     void ExpansionChanged(PVirtualNode node) override;
-    void BeginClear() override {}
-    void EndClear() override;
+    void Cleared() override;
     void FocusChanged(PVirtualNode from, PVirtualNode to) override;
     void HeaderChanged() override;
     void OptionsChanged() override;
     void Invalidate() override;
-
-private:
-    PVirtualNode insertParent_ = nullptr;
-    unsigned insertFirst_ = 0;
-    unsigned insertCount_ = 0;
 };
 
 } // namespace platform::qt

@@ -1,6 +1,6 @@
 #include "text/AnsiCodePage.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "text/AnsiString.h"
 #include "text/TextConversion.h"
 #include "text/WideString.h"

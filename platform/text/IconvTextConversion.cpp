@@ -1,6 +1,6 @@
 #include "text/IconvTextConversion.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 #include <algorithm>
 #include <bit>

@@ -234,13 +234,10 @@ PVirtualNode TBaseVirtualTree::AddChild(PVirtualNode Parent, void *UserData)
 
     auto &siblings = *Parent->Children;
     node->Index = siblings.count;
-    auto *peer = TreePeer();
-    if (peer)
-        peer->BeginInsertNodes(Parent == &root_ ? nullptr : Parent, node->Index, 1);
     siblings.begin()[siblings.count++] = node;
     AddRows(Parent, 1);
-    if (peer)
-        peer->EndInsertNodes();
+    if (auto *peer = TreePeer())
+        peer->NodesInserted(Parent == &root_ ? nullptr : Parent, node->Index, 1);
 
     if (options_.AutoOptions.Contains(toAutoSort) && header_.SortColumn != NoColumn)
         Sort(Parent == &root_ ? nullptr : Parent, header_.SortColumn, header_.SortDirection);
@@ -277,14 +274,11 @@ void *TBaseVirtualTree::BindRecord(PVirtualNode Node, const RecordType &type)
 
 void TBaseVirtualTree::Clear()
 {
-    auto *peer = TreePeer();
-    if (peer)
-        peer->BeginClear();
     FreeChildren(&root_);
     arena_.Reset();
     focused_ = nullptr;
-    if (peer)
-        peer->EndClear();
+    if (auto *peer = TreePeer())
+        peer->Cleared();
 }
 
 unsigned TBaseVirtualTree::ChildCount(PVirtualNode Node) const noexcept
@@ -457,15 +451,12 @@ void TBaseVirtualTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirecti
     });
     if (std::equal(sorted.begin(), sorted.end(), children.begin()))
         return;
-    auto *peer = TreePeer();
-    if (peer)
-        peer->BeginReorder(Node);
     for (std::uint32_t i = 0; i < children.count; ++i) {
         children.begin()[i] = sorted[i];
         sorted[i]->Index = i;
     }
-    if (peer)
-        peer->EndReorder();
+    if (auto *peer = TreePeer())
+        peer->ChildrenReordered(Node);
 }
 
 void TBaseVirtualTree::SetDefaultNodeHeight(int height)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "forms/WinControl.h"
 #include "tree/Header.h"
 #include "tree/NodeArena.h"

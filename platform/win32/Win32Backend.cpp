@@ -1,6 +1,6 @@
 #include "win32/Win32Backend.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "win32/Win32ApplicationPeer.h"
 #include "win32/Win32ButtonPeer.h"
 #include "win32/Win32FormPeer.h"

@@ -1,6 +1,6 @@
 #include "win32/Win32FontMapping.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "forms/Font.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"

@@ -1,7 +1,7 @@
 #include "win32/Win32HeaderControl.h"
 
 #include "forms/Application.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "tree/VirtualStringTree.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"

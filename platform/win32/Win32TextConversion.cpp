@@ -1,6 +1,6 @@
 #include "win32/Win32TextConversion.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "win32/Win32Api.h"
 
 #include <climits>

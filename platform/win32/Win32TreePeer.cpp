@@ -41,20 +41,13 @@ void Win32TreePeer::DpiChanged()
         view_->SyncHeader();
 }
 
-void Win32TreePeer::BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count)
+void Win32TreePeer::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    insertParent_ = parent;
-    insertFirst_ = first;
-    insertCount_ = count;
-}
-
-void Win32TreePeer::EndInsertNodes()
-{
-    view_->NodesInserted(insertParent_, insertFirst_, insertCount_);
+    view_->NodesInserted(parent, first, count);
     accessibility_->RowsChanged();
 }
 
-void Win32TreePeer::EndReorder()
+void Win32TreePeer::ChildrenReordered(PVirtualNode)
 {
     view_->StructureChanged();
     accessibility_->RowsChanged();
@@ -72,7 +65,7 @@ void Win32TreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
     accessibility_->FocusMoved(to);
 }
 
-void Win32TreePeer::EndClear()
+void Win32TreePeer::Cleared()
 {
     view_->StructureChanged();
     accessibility_->RowsChanged();

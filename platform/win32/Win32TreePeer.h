@@ -22,14 +22,11 @@ public:
     void SetFont(const TFont &font) override;
     void DpiChanged() override;
 
-    void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override;
-    void EndInsertNodes() override;
-    void BeginReorder(PVirtualNode) override {}
-    void EndReorder() override;
+    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count) override;
+    void ChildrenReordered(PVirtualNode parent) override;
     void ExpansionChanged(PVirtualNode node) override;
     void FocusChanged(PVirtualNode from, PVirtualNode to) override;
-    void BeginClear() override {}
-    void EndClear() override;
+    void Cleared() override;
     void HeaderChanged() override;
     void OptionsChanged() override;
     void Invalidate() override;
@@ -37,9 +34,6 @@ public:
 private:
     std::unique_ptr<Win32TreeView> view_;
     std::unique_ptr<Win32TreeAccessibility> accessibility_;
-    PVirtualNode insertParent_ = nullptr;
-    unsigned insertFirst_ = 0;
-    unsigned insertCount_ = 0;
 };
 
 } // namespace platform::win32

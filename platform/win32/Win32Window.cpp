@@ -1,6 +1,6 @@
 #include "win32/Win32Window.h"
 
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 
 #include <string>
 

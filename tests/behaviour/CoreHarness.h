@@ -66,26 +66,18 @@ public:
     void SetFocus() override {}
     bool Focused() const override { return true; }
 
-    void BeginInsertNodes(PVirtualNode parent, unsigned first, unsigned count) override
-    {
-        parent_ = parent;
-        first_ = first;
-        count_ = count;
-    }
-    void EndInsertNodes() override
+    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count) override
     {
         if (core_)
-            core_->NodesInserted(parent_, first_, count_);
+            core_->NodesInserted(parent, first, count);
     }
-    void BeginReorder(PVirtualNode) override {}
-    void EndReorder() override { Structure(); }
+    void ChildrenReordered(PVirtualNode) override { Structure(); }
     void ExpansionChanged(PVirtualNode node) override
     {
         if (core_)
             core_->ExpansionChanged(node);
     }
-    void BeginClear() override {}
-    void EndClear() override { Structure(); }
+    void Cleared() override { Structure(); }
     void HeaderChanged() override { Structure(); }
     void OptionsChanged() override { Structure(); }
     void FocusChanged(PVirtualNode from, PVirtualNode to) override
@@ -107,9 +99,6 @@ private:
     }
 
     TreeViewCore *&core_;
-    PVirtualNode parent_ = nullptr;
-    unsigned first_ = 0;
-    unsigned count_ = 0;
 };
 
 class CoreTree final : public TVirtualStringTree

@@ -1,5 +1,5 @@
 #include "text/AnsiString.h"
-#include "forms/Exception.h"
+#include "errors/Exception.h"
 #include "text/AnsiCodePage.h"
 #include "text/WideString.h"
 
