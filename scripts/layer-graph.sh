@@ -2,29 +2,50 @@
 # Draws the program's layers from the build's own target graph: configures a throw-away build with
 # `cmake --graphviz`, keeps the program's targets and the libraries they meet at the edge (Qt, nlohmann-json),
 # groups them by layer and renders them with Graphviz's dot.
-# Usage: scripts/layer-graph.sh           writes docs/layers.dot and docs/layers.svg
-#        scripts/layer-graph.sh --check   fails if docs/layers.dot is not what the build gives now
+# Usage: scripts/layer-graph.sh                    writes docs/layers.dot and docs/layers.svg
+#        scripts/layer-graph.sh --check            fails if docs/layers.dot is not what the build gives now
+#        scripts/layer-graph.sh --check-includes [cmake args...]
+#                                                  fails if a file includes a header of a library its own
+#                                                  does not link (scripts/include-layers.py says how); the
+#                                                  arguments configure another build, e.g. the Windows one
 # Needs cmake, python3 and graphviz (scripts/install-deps.sh installs them).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 check=
+configure=()
 case ${1:-} in
---check) check=1 ;;
+--check) check=$1 ;;
+--check-includes)
+    check=$1
+    configure=("${@:2}")
+    ;;
 "") ;;
 *)
-    echo "usage: scripts/layer-graph.sh [--check]" >&2
+    echo "usage: scripts/layer-graph.sh [--check | --check-includes [cmake args...]]" >&2
     exit 2
     ;;
 esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake -S "$root" -B "$work/build" -G Ninja -DPHONEBOOK_BENCH=OFF "--graphviz=$work/targets.dot" >"$work/configure.log" 2>&1 ||
+# CMake's file API answers with each target's sources and include paths, which the include check reads.
+mkdir -p "$work/build/.cmake/api/v1/query"
+touch "$work/build/.cmake/api/v1/query/codemodel-v2"
+cmake -S "$root" -B "$work/build" -G Ninja -DPHONEBOOK_BENCH=OFF "--graphviz=$work/targets.dot" ${configure[@]+"${configure[@]}"} >"$work/configure.log" 2>&1 ||
     {
         cat "$work/configure.log" >&2
         exit 1
     }
+
+if [[ $check == --check-includes ]]; then
+    if ! python3 "$root/scripts/include-layers.py" "$work/build" "$work/targets.dot" "$root"; then
+        echo "layer-graph: the includes above reach past what their library links" >&2
+        exit 1
+    fi
+    echo "layer-graph: every include stays within the layers its library stands on"
+    exit 0
+fi
 
 python3 - "$work/targets.dot" >"$work/layers.dot" <<'PY'
 import re
@@ -78,7 +99,7 @@ print('  label = "solid: public link, dotted: private link (the arrow points at 
 print("}")
 PY
 
-if [[ -n $check ]]; then
+if [[ $check == --check ]]; then
     if ! diff -u "$root/docs/layers.dot" "$work/layers.dot"; then
         echo "layer-graph: docs/layers.dot is out of date: run scripts/layer-graph.sh" >&2
         exit 1
