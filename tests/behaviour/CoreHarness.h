@@ -51,7 +51,7 @@ public:
 };
 
 // Forwards what the tree tells its view to the core.
-class CorePeer final : public platform::backend::TreePeer
+class CorePeer : public platform::backend::TreePeer
 {
 public:
     explicit CorePeer(TreeViewCore *&core) : core_(core) {}
