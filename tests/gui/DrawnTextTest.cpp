@@ -200,6 +200,32 @@ private slots:
         QVERIFY2(ended.pixelColor(anchor) != text, "the mark stayed after the panning ended");
         QVERIFY2(ended == Fresh(), "what the screen shows after panning is not what the list draws");
     }
+
+    // A sort or a clear changes the rows without any input to the view: the
+    // screen follows at once.
+    void aChangeOfTheTreeIsShownAtOnce_data()
+    {
+        QTest::addColumn<bool>("sort");
+        QTest::newRow("sort") << true;
+        QTest::newRow("clear") << false;
+    }
+    void aChangeOfTheTreeIsShownAtOnce()
+    {
+        QFETCH(bool, sort);
+        const QImage before = OnScreen();
+        if (sort) {
+            tree->OnCompareNodes = [](TBaseVirtualTree *sender, PVirtualNode a, PVirtualNode b, TColumnIndex,
+                                      int &result) {
+                result = *sender->GetNodeData<int>(a) - *sender->GetNodeData<int>(b);
+            };
+            tree->Sort(nullptr, 0, sdDescending);
+        } else {
+            tree->Clear();
+        }
+        const QImage after = OnScreen();
+        QVERIFY2(after != before, "the list on the screen did not change");
+        QVERIFY2(after == Fresh(), "the screen shows not what the list draws now");
+    }
 };
 
 int main(int argc, char **argv)
