@@ -31,8 +31,8 @@ def in_tree(path):
     full = os.path.realpath(path if os.path.isabs(path) else os.path.join(source_dir, path))
     if not full.startswith(source_dir + os.sep) or not os.path.isfile(full):
         return None
-    relative = os.path.relpath(full, source_dir)
-    return None if relative.startswith(os.path.relpath(os.path.realpath(build_dir), source_dir)) else relative
+    build = os.path.realpath(build_dir)
+    return None if full.startswith(build + os.sep) else os.path.relpath(full, source_dir)
 
 
 targets = {}  # name -> (type, [sources], [include directories])
@@ -122,7 +122,7 @@ def included(path, include_dirs):
 
 
 violations = {}
-for name, (kind, sources, include_dirs) in sorted(targets.items()):
+for name, (_, sources, include_dirs) in sorted(targets.items()):
     library = is_library(name)
     allowed = {name} | (direct.get(name, set()) if library else reachable(name))
     start = [s for s in sources if s.endswith((".h", ".hpp", ".cpp", ".cc", ".c"))]

@@ -6,7 +6,7 @@
 #        scripts/layer-graph.sh --check            fails if docs/layers.dot is not what the build gives now
 #        scripts/layer-graph.sh --check-includes [cmake args...]
 #                                                  fails if a file includes a header of a library its own
-#                                                  does not link (scripts/include-layers.py says how); the
+#                                                  does not link (scripts/include-layers.py says which); the
 #                                                  arguments configure another build, e.g. the Windows one
 # Needs cmake, python3 and graphviz (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -43,7 +43,7 @@ if [[ $check == --check-includes ]]; then
         echo "layer-graph: the includes above reach past what their library links" >&2
         exit 1
     fi
-    echo "layer-graph: every include stays within the layers its library stands on"
+    echo "layer-graph: every include stays within what its library links"
     exit 0
 fi
 
