@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_walk import (  # noqa: E402
+    ANNOUNCEMENT,
     BUTTON,
     ENTRY,
     HEADERS,
@@ -154,7 +155,7 @@ def check(walker):
     is_tree = lambda source: source == tree  # noqa: E731
 
     def is_notice_of_entry(source):
-        return source.getRole() == pyatspi.ROLE_NOTIFICATION and source.name == ", ".join(ENTRY)
+        return source.getRole() == pyatspi.ROLE_NOTIFICATION and source.name == ANNOUNCEMENT
 
     walker.after(
         "a row inserted after Space on the button",

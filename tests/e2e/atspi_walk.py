@@ -25,6 +25,8 @@ WINDOW = "Form1"
 BUTTON = "노드 추가"
 HEADERS = ["이름", "전화번호", "성별"]
 ENTRY = ["퀴마토", "02-1234-5678", "남자"]
+# What announces a new row: its name, then its other columns after their captions.
+ANNOUNCEMENT = f"{ENTRY[0]}, {HEADERS[1]}: {ENTRY[1]}, {HEADERS[2]}: {ENTRY[2]}"
 # Long enough for a loaded CI machine, short enough that a missing reaction fails quickly.
 WAIT = 5.0
 
