@@ -11,12 +11,11 @@ Prints what it read; on the first mismatch prints "FAIL: ..." to stderr and exit
 Usage: atspi_tree.py --pid PID
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_walk import WINDOW, Walker, describe, expect, find, has_state, key, run_client, say  # noqa: E402
+from atspi_walk import WINDOW, Walker, describe, expect, find, has_state, key, run_on_pid, say  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -89,12 +88,5 @@ def check(walker):
     say(f"toggle action: {table.nRows} rows, row 1 {state_of(cell(1))}")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--pid", type=int, required=True, help="the program's process id")
-    args = parser.parse_args()
-    return run_client(lambda: check(Walker(args.pid)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_pid(__doc__, lambda pid: check(Walker(pid))))

@@ -259,6 +259,14 @@ def run_client(body, seconds=30):
     return 0
 
 
+def run_on_pid(doc, body):
+    """The main of a client that takes only --pid: runs body(pid) through run_client."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--pid", type=int, required=True, help="the program's process id")
+    args = parser.parse_args()
+    return run_client(lambda: body(args.pid))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pid", type=int, required=True, help="the program's process id")

@@ -7,6 +7,8 @@
 // the screen is set to> [move]
 //   With "move", the window is last told that it moved to a screen of 1.5 times the density and checked
 //   again.
+#include "MsaaReading.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -68,25 +70,9 @@ template <class T> struct Com
     T *operator->() const { return p; }
 };
 
-VARIANT Child(long id)
-{
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring Text(IAccessible *object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *),
-                  long id)
-{
-    BSTR text = nullptr;
-    std::wstring out = L"<none>";
-    if ((object->*get)(Child(id), &text) == S_OK && text)
-        out.assign(text, ::SysStringLen(text));
-    ::SysFreeString(text);
-    return out;
-}
+using msaa::Child;
+using msaa::Integer;
+using msaa::Text;
 
 std::wstring Name(IAccessible *object, long id)
 {
@@ -96,16 +82,6 @@ std::wstring Name(IAccessible *object, long id)
 std::wstring Description(IAccessible *object, long id)
 {
     return Text(object, &IAccessible::get_accDescription, id);
-}
-
-long Integer(IAccessible *object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT *), long id)
-{
-    VARIANT value;
-    ::VariantInit(&value);
-    const HRESULT result = (object->*get)(Child(id), &value);
-    const long out = result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-    ::VariantClear(&value);
-    return out;
 }
 
 long Role(IAccessible *object, long id)

@@ -1,10 +1,9 @@
 // The list's nested rows as an MSAA client reads them, in this process: the
 // object the system hands out for the window, rows expanded and collapsed by
 // key, and the focus events in the order a reader follows them.
+#include "../MsaaReading.h"
 #include "PhonebookWindow.h"
 #include "behaviour/ViewBehaviourTable.h"
-
-#include <oleacc.h>
 
 #include <algorithm>
 #include <functional>
@@ -15,14 +14,7 @@ using namespace testing_support;
 
 namespace {
 
-VARIANT Child(long id)
-{
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using msaa::Child;
 
 class AccessibleTree : public PhonebookWindow
 {
@@ -45,12 +37,7 @@ protected:
         PhonebookWindow::TearDown();
     }
 
-    long State(long id) const
-    {
-        VARIANT state;
-        ::VariantInit(&state);
-        return list_->get_accState(Child(id), &state) == S_OK && state.vt == VT_I4 ? state.lVal : -1;
-    }
+    long State(long id) const { return msaa::Integer(list_, &IAccessible::get_accState, id); }
     long Count() const
     {
         long count = -1;
@@ -59,12 +46,7 @@ protected:
     }
     std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *), long id) const
     {
-        BSTR text = nullptr;
-        std::wstring out = L"<none>";
-        if ((list_->*get)(Child(id), &text) == S_OK && text)
-            out.assign(text, ::SysStringLen(text));
-        ::SysFreeString(text);
-        return out;
+        return msaa::Text(list_, get, id);
     }
 
     IAccessible *list_ = nullptr;
