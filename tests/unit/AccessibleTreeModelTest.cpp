@@ -49,7 +49,8 @@ TEST_F(AccessibleModel, NamesFollowTheMainColumnAndTheOnScreenOrder)
         {"as declared", 0, {0, 1, 2}, 0, u"Item 0", u"전화번호: 02-555-0, 성별: G0"},
         {"columns moved", 0, {2, 0, 1}, 0, u"Item 0", u"성별: G0, 전화번호: 02-555-0"},
         {"another main column", 1, {0, 1, 2}, 1, u"02-555-0", u"이름: Item 0, 성별: G0"},
-        {"a main column past the last", 5, {0, 1, 2}, 0, u"Item 0", u"전화번호: 02-555-0, 성별: G0"},
+        {"a main column just past the last", 3, {0, 1, 2}, 0, u"Item 0", u"전화번호: 02-555-0, 성별: G0"},
+        {"no main column", NoColumn, {0, 1, 2}, 0, u"Item 0", u"전화번호: 02-555-0, 성별: G0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +142,10 @@ TEST_F(AccessibleModel, StatesFollowTheKeys)
     focused.expanded = false;
     EXPECT_EQ(state(1, true), focused);
     EXPECT_EQ(model.FocusedRow(), std::optional<std::uint64_t>{1});
+    // A node without children may carry the expanded flag; it still has nothing to expand.
+    h.tree.SetExpanded(Row(0), true);
+    EXPECT_FALSE(state(0, true).expandable);
+    EXPECT_FALSE(state(0, true).expanded);
     EXPECT_TRUE(state(12, true).offscreen);
     EXPECT_FALSE(state(9, true).offscreen);
 }

@@ -57,7 +57,7 @@ RowSpan AccessibleTreeModel::RowsInSight() const noexcept
 
 PVirtualNode AccessibleTreeModel::NodeAt(std::uint64_t row) const noexcept
 {
-    return row < tree_.VisibleCount() ? tree_.GetNodeAtRow(row) : nullptr;
+    return tree_.GetNodeAtRow(row);
 }
 
 std::optional<std::uint64_t> AccessibleTreeModel::RowOf(PVirtualNode node) const noexcept
