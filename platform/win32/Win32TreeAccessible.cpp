@@ -292,7 +292,7 @@ HRESULT Win32TreeAccessible::get_accState(VARIANT child, VARIANT *state)
     }
     const bool hasFocus = ::GetFocus() == window_;
     if (!target.node) {
-        // The list itself is the window: the system's to tell.
+        // The list's own state is its window's.
         long flags = STATE_SYSTEM_FOCUSABLE;
         if (hasFocus)
             flags |= STATE_SYSTEM_FOCUSED;
@@ -539,11 +539,13 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
         RaiseRowFocus();
         return 0;
     }
-    if (message == WM_SETFOCUS) {
+    if (message == WM_SETFOCUS && !rowFocusPosted_) {
         // Coming to the list, a reader announces its focused row, after the
-        // list itself, which the system announces once this message is
-        // handled. The view handles the message as well.
+        // list itself, which the system may announce only once this message
+        // is handled. The view handles the message as well.
         rowFocusPosted_ = ::PostMessageW(window_, RowFocusMessage, 0, 0) != 0;
+        if (!rowFocusPosted_)
+            RaiseRowFocus();
     }
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
         return std::nullopt;
