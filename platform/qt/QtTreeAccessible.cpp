@@ -1,14 +1,16 @@
 #include "qt/QtTreeAccessible.h"
 
+#include "forms/Application.h"
 #include "qt/QtTreeView.h"
-#include "tree/VirtualStringTree.h"
-#include "tree/view/AccessibleText.h"
+#include "qt/QtWideText.h"
+#include "tree/view/AccessibleTreeModel.h"
 
 #include <QHeaderView>
 #include <QPointer>
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace platform::qt {
 
@@ -24,36 +26,27 @@ int ClampToInt(std::uint64_t value) noexcept
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
 }
 
-// A tree without columns still shows one, whose text is asked for NoColumn.
-int ColumnsOf(const TVirtualStringTree &tree) noexcept
+using platform::view::AccessibleTreeModel;
+using platform::view::RowSpan;
+
+AccessibleTreeModel ModelOf(QtTreeView &view) noexcept
 {
-    return std::max(1, tree.Header().ColumnCount());
+    return {view.tree(), view.core()};
 }
 
-TColumnIndex TreeColumn(const TVirtualStringTree &tree, int column) noexcept
+// A text for a reader. A failing OnGetText reads as nothing, and is reported
+// once the reader's call is over: no error box may open inside it.
+template <class Producer> QString ReadText(QtTreeView &view, Producer &&producer)
 {
-    return tree.Header().ColumnCount() == 0 ? NoColumn : column;
-}
-
-int MainColumnOf(const TVirtualStringTree &tree) noexcept
-{
-    const int main = tree.Header().MainColumn;
-    return tree.Header().ColumnCount() == 0 || main < 0 || main >= ColumnsOf(tree) ? 0 : main;
-}
-
-// The rows that the viewport shows, partly or fully.
-struct RowSpan
-{
-    std::uint64_t first = 0;
-    std::uint64_t count = 0;
-    bool Contains(std::uint64_t row) const noexcept { return row >= first && row - first < count; }
-};
-
-RowSpan RowsInSight(const QtTreeView &view)
-{
-    const platform::view::TreeViewCore &core = view.core();
-    const platform::view::RowsToPaint rows = core.RowsIn({0, 0, core.ViewportWidth(), core.ViewportHeight()});
-    return {rows.firstRow, rows.count};
+    try {
+        return ToQString(producer(ModelOf(view)));
+    } catch (...) {
+        QMetaObject::invokeMethod(
+            &view,
+            [error = std::current_exception()] { DispatchMessage([&] { std::rethrow_exception(error); }); },
+            Qt::QueuedConnection);
+        return {};
+    }
 }
 
 QAccessibleInterface *Factory(const QString &, QObject *object)
@@ -95,14 +88,13 @@ class ColumnHeaderCell final : public CellBase
 public:
     using CellBase::CellBase;
 
-    bool isValid() const override { return view_ && column_ < ColumnsOf(view_->tree()); }
+    bool isValid() const override { return view_ && column_ < ModelOf(*view_).ColumnCount(); }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid() || view_->tree().Header().ColumnCount() == 0)
+        if (t != QAccessible::Name || !isValid())
             return {};
-        const WideString &caption = view_->tree().Header().Column(column_).Text;
-        return QString::fromUtf16(caption.c_bstr(), caption.Length());
+        return ToQString(ModelOf(*view_).ColumnName(column_));
     }
     QRect rect() const override
     {
@@ -124,7 +116,9 @@ public:
     }
 };
 
-class BodyCell final : public CellBase, public QAccessibleTableCellInterface
+class BodyCell final : public CellBase,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface
 {
 public:
     BodyCell(QtTreeView *view, std::uint64_t row, int column) : CellBase(view, column), row_(row) {}
@@ -134,15 +128,19 @@ public:
 
     bool isValid() const override
     {
-        return view_ && row_ < view_->tree().VisibleCount() && column_ < ColumnsOf(view_->tree());
+        if (!view_)
+            return false;
+        const AccessibleTreeModel model = ModelOf(*view_);
+        return row_ < model.RowCount() && column_ < model.ColumnCount();
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        TVirtualStringTree &tree = view_->tree();
-        return view_->cellText(tree.GetNodeAtRow(row_), TreeColumn(tree, column_), ttNormal);
+        return ReadText(*view_, [&](const AccessibleTreeModel &model) {
+            return model.CellText(model.NodeAt(row_), column_);
+        });
     }
     QRect rect() const override
     {
@@ -161,31 +159,54 @@ public:
             s.invalid = true;
             return s;
         }
-        TVirtualStringTree &tree = view_->tree();
-        PVirtualNode node = tree.GetNodeAtRow(row_);
-        s.selectable = true;
-        s.focusable = true;
-        s.selected = tree.Selected(node);
-        // The focus is drawn, and announced, on the main column's cell only.
-        s.focused = view_->hasFocus() && node == tree.FocusedNode() && column_ == MainColumnOf(tree);
-        s.offscreen = !RowsInSight(*view_).Contains(row_);
-        if (column_ == MainColumnOf(tree) && tree.HasChildren(node)) {
-            s.expandable = true;
-            s.expanded = tree.Expanded(node);
-            s.collapsed = !s.expanded;
-        }
+        const AccessibleTreeModel model = ModelOf(*view_);
+        const platform::view::AccessibleState state =
+            model.CellState(model.NodeAt(row_), column_, view_->hasFocus());
+        s.focusable = state.focusable;
+        s.selectable = state.selectable;
+        s.selected = state.selected;
+        s.focused = state.focused;
+        s.offscreen = state.offscreen;
+        s.expandable = state.expandable;
+        s.expanded = state.expanded;
+        s.collapsed = state.expandable && !state.expanded;
         return s;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this)
-                                                       : nullptr;
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
     }
 
-    bool isSelected() const override
+    // A row is selected from any of its cells; the main column's also toggles.
+    QStringList actionNames() const override
     {
-        return isValid() && view_->tree().Selected(view_->tree().GetNodeAtRow(row_));
+        if (!isValid())
+            return {};
+        QStringList names{setFocusAction()};
+        if (state().expandable)
+            names.append(toggleAction());
+        return names;
     }
+    void doAction(const QString &name) override
+    {
+        if (!isValid() || !actionNames().contains(name))
+            return;
+        AccessibleTreeModel model = ModelOf(*view_);
+        PVirtualNode node = model.NodeAt(row_);
+        if (name == toggleAction()) {
+            model.Toggle(node);
+        } else {
+            view_->setFocus(Qt::OtherFocusReason);
+            model.Select(node);
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    bool isSelected() const override { return isValid() && state().selected; }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         auto *table = dynamic_cast<QtTreeAccessible *>(parent());
@@ -203,7 +224,7 @@ private:
     std::uint64_t row_;
 };
 
-// Reads out one row: its cells' texts in the order they are drawn.
+// Announces one row.
 class AppendedRowNotice final : public CellBase
 {
 public:
@@ -217,17 +238,12 @@ public:
     QRect rect() const override { return {}; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !view_ || row_ >= view_->tree().VisibleCount())
+        if (t != QAccessible::Name || !view_)
             return {};
-        TVirtualStringTree &tree = view_->tree();
-        const QHeaderView *header = view_->header();
-        QStringList cells;
-        for (int visual = 0; visual < header->count(); ++visual) {
-            const int section = header->logicalIndex(visual);
-            if (!header->isSectionHidden(section))
-                cells.append(view_->cellText(tree.GetNodeAtRow(row_), TreeColumn(tree, section), ttNormal));
-        }
-        return cells.join(QStringLiteral(", "));
+        return ReadText(*view_, [&](const AccessibleTreeModel &model) {
+            PVirtualNode node = model.NodeAt(row_);
+            return node ? model.RowAnnouncement(node) : WideString();
+        });
     }
 
 private:
@@ -260,9 +276,7 @@ QString QtTreeAccessible::text(QAccessible::Text t) const
     QtTreeView *list = View();
     if (!list)
         return own;
-    // The list has no caption of its own; the Windows build names it alike.
-    const WideString name = platform::view::TreeAccessibleName(list->tree());
-    return QString::fromUtf16(name.c_bstr(), static_cast<qsizetype>(name.view().size()));
+    return ToQString(ModelOf(*list).Name());
 }
 
 QtTreeView *QtTreeAccessible::View() const
@@ -280,13 +294,13 @@ void *QtTreeAccessible::interface_cast(QAccessible::InterfaceType type)
 int QtTreeAccessible::columnCount() const
 {
     QtTreeView *view = View();
-    return view ? ColumnsOf(view->tree()) : 0;
+    return view ? ModelOf(*view).ColumnCount() : 0;
 }
 
 int QtTreeAccessible::rowCount() const
 {
     QtTreeView *view = View();
-    return view ? ClampToInt(view->tree().VisibleCount()) : 0;
+    return view ? ClampToInt(ModelOf(*view).RowCount()) : 0;
 }
 
 QString QtTreeAccessible::columnDescription(int column) const
@@ -347,7 +361,7 @@ void QtTreeAccessible::AnnounceInserted()
         return;
     insertedPending_ = false;
     // Only the rows in sight have cells among the children.
-    const RowSpan span = RowsInSight(*view);
+    const RowSpan span = ModelOf(*view).RowsInSight();
     const std::uint64_t end = std::min(span.first + span.count, insertedLast_ + 1);
     for (std::uint64_t row = std::max(span.first, insertedFirst_); row < end && row <= INT_MAX; ++row)
         for (int column = 0; column < columnCount(); ++column)
@@ -383,12 +397,9 @@ QAccessibleInterface *QtTreeAccessible::FocusedCell() const
     QtTreeView *view = View();
     if (!view)
         return nullptr;
-    TVirtualStringTree &tree = view->tree();
-    PVirtualNode focused = tree.FocusedNode();
-    if (!focused || !tree.IsVisible(focused))
-        return nullptr;
-    const std::uint64_t row = tree.GetRowOf(focused);
-    return row > INT_MAX ? nullptr : cellAt(static_cast<int>(row), MainColumnOf(tree));
+    const AccessibleTreeModel model = ModelOf(*view);
+    const std::optional<std::uint64_t> row = model.FocusedRow();
+    return !row || *row > INT_MAX ? nullptr : cellAt(static_cast<int>(*row), model.MainColumn());
 }
 
 // Children: the header cells, then the cells of the rows in sight, row by row.
@@ -398,7 +409,7 @@ int QtTreeAccessible::childCount() const
     if (!view)
         return 0;
     const auto columns = static_cast<std::uint64_t>(columnCount());
-    return ClampToInt(columns + RowsInSight(*view).count * columns + 1);
+    return ClampToInt(columns + ModelOf(*view).RowsInSight().count * columns + 1);
 }
 
 QAccessibleInterface *QtTreeAccessible::child(int index) const
@@ -411,7 +422,7 @@ QAccessibleInterface *QtTreeAccessible::child(int index) const
         return HeaderCell(index);
     if (index == childCount() - 1)
         return RowNotice();
-    const RowSpan span = RowsInSight(*view);
+    const RowSpan span = ModelOf(*view).RowsInSight();
     const auto offset = static_cast<std::uint64_t>(index - columns);
     const std::uint64_t row = span.first + offset / static_cast<std::uint64_t>(columns);
     if (!span.Contains(row) || row > INT_MAX)
@@ -431,7 +442,7 @@ int QtTreeAccessible::indexOfChild(const QAccessibleInterface *child) const
     if (dynamic_cast<const ColumnHeaderCell *>(cell))
         return cell->Column();
     const std::uint64_t row = static_cast<const BodyCell *>(cell)->Row();
-    const RowSpan span = RowsInSight(*view);
+    const RowSpan span = ModelOf(*view).RowsInSight();
     if (!span.Contains(row))
         return -1;
     return ClampToInt(static_cast<std::uint64_t>(columns) * (1 + row - span.first) +
@@ -455,8 +466,8 @@ QAccessibleInterface *QtTreeAccessible::childAt(int x, int y) const
     const int section = header->logicalIndexAt(inView.x());
     if (!node || section < 0)
         return nullptr;
-    const std::uint64_t row = view->tree().GetRowOf(node);
-    return row > INT_MAX ? nullptr : cellAt(static_cast<int>(row), section);
+    const std::optional<std::uint64_t> row = ModelOf(*view).RowOf(node);
+    return !row || *row > INT_MAX ? nullptr : cellAt(static_cast<int>(*row), section);
 }
 
 QAccessibleInterface *QtTreeAccessible::focusChild() const
@@ -474,11 +485,11 @@ QList<int> QtTreeAccessible::selectedRows() const
     QtTreeView *view = View();
     if (!view)
         return {};
-    TVirtualStringTree &tree = view->tree();
-    PVirtualNode focused = tree.FocusedNode();
-    if (!tree.Selected(focused) || !tree.IsVisible(focused) || tree.GetRowOf(focused) > INT_MAX)
+    const AccessibleTreeModel model = ModelOf(*view);
+    const std::optional<std::uint64_t> row = model.FocusedRow();
+    if (!row || *row > INT_MAX || !model.RowState(model.NodeAt(*row), false).selected)
         return {};
-    return {static_cast<int>(tree.GetRowOf(focused))};
+    return {static_cast<int>(*row)};
 }
 
 int QtTreeAccessible::selectedRowCount() const
@@ -504,8 +515,20 @@ QList<QAccessibleInterface *> QtTreeAccessible::selectedCells() const
 bool QtTreeAccessible::isRowSelected(int row) const
 {
     QtTreeView *view = View();
-    return view && row >= 0 &&
-           view->tree().Selected(view->tree().GetNodeAtRow(static_cast<std::uint64_t>(row)));
+    if (!view || row < 0)
+        return false;
+    const AccessibleTreeModel model = ModelOf(*view);
+    return model.RowState(model.NodeAt(static_cast<std::uint64_t>(row)), false).selected;
+}
+
+bool QtTreeAccessible::selectRow(int row)
+{
+    QtTreeView *view = View();
+    if (!view || row < 0 || row >= rowCount())
+        return false;
+    AccessibleTreeModel model = ModelOf(*view);
+    model.Select(model.NodeAt(static_cast<std::uint64_t>(row)));
+    return true;
 }
 
 void QtTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *event)
@@ -547,14 +570,12 @@ void QtTreeAccessible::ShiftRows(std::uint64_t from, std::uint64_t by) const
 void QtTreeAccessible::EvictUnseen() const
 {
     QtTreeView *view = View();
-    const RowSpan span = view ? RowsInSight(*view) : RowSpan{};
+    const RowSpan span = view ? ModelOf(*view).RowsInSight() : RowSpan{};
     // The focused cell stays too: a focus event may have named it.
     std::pair<std::uint64_t, int> focused(UINT64_MAX, 0);
-    if (view) {
-        TVirtualStringTree &tree = view->tree();
-        if (tree.IsVisible(tree.FocusedNode()))
-            focused = {tree.GetRowOf(tree.FocusedNode()), MainColumnOf(tree)};
-    }
+    if (view)
+        if (const std::optional<std::uint64_t> row = ModelOf(*view).FocusedRow())
+            focused = {*row, ModelOf(*view).MainColumn()};
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (span.Contains(it->first.first) || it->first == focused) {
             ++it;

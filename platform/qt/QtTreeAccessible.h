@@ -15,11 +15,11 @@ class QtTreeView;
 // Makes Qt's accessibility describe every QtTreeView with the interface below.
 void InstallTreeAccessibility();
 
-// A QtTreeView as a screen reader sees it: a tree table whose rows are the
-// visible rows and whose columns are the header's in declaration order, with
-// the header cells and the cells in sight as children. A cell names a row and
-// a column, never a node (Clear frees nodes), and asks the view for its text
-// each time it is read. Its name is its column captions. Inserted rows are
+// A QtTreeView as AT-SPI sees it: the view's AccessibleTreeModel as a tree
+// table, with the header cells and the cells of the rows in sight as
+// children. Every text, state and action is the model's; this class only
+// translates. A cell names a row and a column, never a node (Clear frees
+// nodes), and asks the model each time it is read. Inserted rows are
 // announced once per turn of the event loop: their cells in sight as new
 // children, and the last of them through the notification that is the last
 // child, since inserting moves neither focus nor selection and a reader would
@@ -60,8 +60,8 @@ public:
     QList<int> selectedRows() const override;
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override;
-    // Selection follows the focus, which only the keyboard and mouse move.
-    bool selectRow(int) override { return false; }
+    // One row is focused and selected at a time: it cannot be taken away.
+    bool selectRow(int row) override;
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }

@@ -34,6 +34,7 @@ public:
 
     TVirtualStringTree &tree() const noexcept { return m_tree; }
     const platform::view::TreeViewCore &core() const noexcept { return m_core; }
+    platform::view::TreeViewCore &core() noexcept { return m_core; }
     QHeaderView *header() const noexcept { return m_header; }
     int rowHeight() const noexcept { return m_core.RowHeight(); }
     // The first row in sight.

@@ -2,7 +2,6 @@
 
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
-#include "tree/view/AccessibleText.h"
 #include "win32/Win32Strings.h"
 #include "win32/Win32TreeView.h"
 
@@ -18,6 +17,8 @@ namespace {
 constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
 // Raises the rows-changed event a turn of the loop after the first change.
 constexpr UINT RowsChangedMessage = WM_APP + 0x101;
+// Raises the focused row's focus event once the system has raised the list's.
+constexpr UINT RowFocusMessage = WM_APP + 0x102;
 
 BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
 {
@@ -37,9 +38,37 @@ HRESULT Nothing(VARIANT *out) noexcept
     return S_FALSE;
 }
 
-long RowCount(const TVirtualStringTree &tree) noexcept
+// Child ids are longs, and 0 is the list's own.
+long RowCount(const view::AccessibleTreeModel &model) noexcept
 {
-    return static_cast<long>(std::min<std::uint64_t>(tree.VisibleCount(), LONG_MAX - 1));
+    return static_cast<long>(std::min<std::uint64_t>(model.RowCount(), LONG_MAX - 1));
+}
+
+// The row's child id, if it has one.
+std::optional<long> ChildIdOf(const view::AccessibleTreeModel &model, PVirtualNode node) noexcept
+{
+    const std::optional<std::uint64_t> row = model.RowOf(node);
+    if (!row || *row >= static_cast<std::uint64_t>(RowCount(model)))
+        return std::nullopt;
+    return static_cast<long>(*row + 1);
+}
+
+long StateFlags(const view::AccessibleState &state) noexcept
+{
+    long flags = 0;
+    const std::pair<bool, long> table[] = {
+        {state.focusable, STATE_SYSTEM_FOCUSABLE},
+        {state.selectable, STATE_SYSTEM_SELECTABLE},
+        {state.selected, STATE_SYSTEM_SELECTED},
+        {state.focused, STATE_SYSTEM_FOCUSED},
+        {state.expandable && state.expanded, STATE_SYSTEM_EXPANDED},
+        {state.expandable && !state.expanded, STATE_SYSTEM_COLLAPSED},
+        {state.offscreen, STATE_SYSTEM_OFFSCREEN},
+    };
+    for (const auto &[set, flag] : table)
+        if (set)
+            flags |= flag;
+    return flags;
 }
 
 } // namespace
@@ -131,22 +160,26 @@ HRESULT Win32TreeAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VA
     return E_NOTIMPL;
 }
 
+view::AccessibleTreeModel Win32TreeAccessible::Model() const noexcept
+{
+    return {*tree_, view_->Core()};
+}
+
 Win32TreeAccessible::Target Win32TreeAccessible::Resolve(const VARIANT &child) noexcept
 {
     if (!tree_ || child.vt != VT_I4)
         return {};
     if (child.lVal == CHILDID_SELF)
         return {true, nullptr};
-    if (child.lVal < 1 || child.lVal > RowCount(*tree_))
+    if (child.lVal < 1 || child.lVal > RowCount(Model()))
         return {};
-    PVirtualNode node = tree_->GetNodeAtRow(static_cast<std::uint64_t>(child.lVal - 1));
+    PVirtualNode node = Model().NodeAt(static_cast<std::uint64_t>(child.lVal - 1));
     return {node != nullptr, node};
 }
 
 long Win32TreeAccessible::ChildId(PVirtualNode node) const noexcept
 {
-    const std::uint64_t row = tree_->GetRowOf(node);
-    return row < static_cast<std::uint64_t>(RowCount(*tree_)) ? static_cast<long>(row + 1) : CHILDID_SELF;
+    return ChildIdOf(Model(), node).value_or(CHILDID_SELF);
 }
 
 RECT Win32TreeAccessible::RowRect(PVirtualNode node) const noexcept
@@ -189,7 +222,7 @@ HRESULT Win32TreeAccessible::get_accChildCount(long *count)
         return E_POINTER;
     if (!tree_)
         return RPC_E_DISCONNECTED;
-    *count = RowCount(*tree_);
+    *count = RowCount(Model());
     return S_OK;
 }
 
@@ -211,8 +244,8 @@ HRESULT Win32TreeAccessible::get_accName(VARIANT child, BSTR *name)
     if (!target.valid)
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
-        return Text(name, [&] { return view::TreeAccessibleName(*tree_); });
-    return Text(name, [&] { return view::RowAccessibleName(*tree_, target.node); });
+        return Text(name, [&] { return Model().Name(); });
+    return Text(name, [&] { return Model().RowName(target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accValue(VARIANT child, BSTR *value)
@@ -233,7 +266,7 @@ HRESULT Win32TreeAccessible::get_accDescription(VARIANT child, BSTR *description
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
         return S_FALSE;
-    return Text(description, [&] { return view::RowAccessibleDescription(*tree_, target.node); });
+    return Text(description, [&] { return Model().RowDescription(target.node); });
 }
 
 HRESULT Win32TreeAccessible::get_accRole(VARIANT child, VARIANT *role)
@@ -258,25 +291,16 @@ HRESULT Win32TreeAccessible::get_accState(VARIANT child, VARIANT *state)
         return E_INVALIDARG;
     }
     const bool hasFocus = ::GetFocus() == window_;
-    long flags = STATE_SYSTEM_FOCUSABLE;
     if (!target.node) {
+        // The list's own state is its window's.
+        long flags = STATE_SYSTEM_FOCUSABLE;
         if (hasFocus)
             flags |= STATE_SYSTEM_FOCUSED;
         if (!::IsWindowVisible(window_))
             flags |= STATE_SYSTEM_INVISIBLE;
         return Integer(state, flags);
     }
-    flags |= STATE_SYSTEM_SELECTABLE;
-    if (tree_->Selected(target.node))
-        flags |= STATE_SYSTEM_SELECTED;
-    if (hasFocus && tree_->FocusedNode() == target.node)
-        flags |= STATE_SYSTEM_FOCUSED;
-    if (tree_->HasChildren(target.node))
-        flags |= tree_->Expanded(target.node) ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
-    const platform::view::ViewRect row = view_->Core().RowRect(tree_->GetRowOf(target.node));
-    if (row.Bottom() <= 0 || row.top >= view_->Core().ViewportHeight())
-        flags |= STATE_SYSTEM_OFFSCREEN;
-    return Integer(state, flags);
+    return Integer(state, StateFlags(Model().RowState(target.node, hasFocus)));
 }
 
 HRESULT Win32TreeAccessible::get_accHelp(VARIANT child, BSTR *help)
@@ -314,8 +338,7 @@ HRESULT Win32TreeAccessible::get_accFocus(VARIANT *focus)
     }
     if (::GetFocus() != window_)
         return Nothing(focus);
-    PVirtualNode node = tree_->FocusedNode();
-    return Integer(focus, node && tree_->IsVisible(node) ? ChildId(node) : CHILDID_SELF);
+    return Integer(focus, ChildId(tree_->FocusedNode()));
 }
 
 HRESULT Win32TreeAccessible::get_accSelection(VARIANT *selection)
@@ -327,9 +350,10 @@ HRESULT Win32TreeAccessible::get_accSelection(VARIANT *selection)
         return RPC_E_DISCONNECTED;
     }
     PVirtualNode node = tree_->FocusedNode();
-    if (!node || !tree_->Selected(node) || !tree_->IsVisible(node))
+    const std::optional<long> id = ChildIdOf(Model(), node);
+    if (!id || !Model().RowState(node, false).selected)
         return Nothing(selection);
-    return Integer(selection, ChildId(node));
+    return Integer(selection, *id);
 }
 
 HRESULT Win32TreeAccessible::get_accDefaultAction(VARIANT child, BSTR *action)
@@ -342,19 +366,19 @@ HRESULT Win32TreeAccessible::get_accDefaultAction(VARIANT child, BSTR *action)
         return E_INVALIDARG;
     if (!target.node)
         return S_FALSE;
-    const wchar_t *name = !tree_->HasChildren(target.node) ? L"Select"
-                          : tree_->Expanded(target.node)   ? L"Collapse"
-                                                           : L"Expand";
+    const view::RowAction todo = Model().DefaultAction(target.node);
+    const wchar_t *name = todo == view::RowAction::Select     ? L"Select"
+                          : todo == view::RowAction::Collapse ? L"Collapse"
+                                                              : L"Expand";
     *action = ::SysAllocString(name);
     return *action ? S_OK : E_OUTOFMEMORY;
 }
 
 void Win32TreeAccessible::Focus(PVirtualNode node)
 {
-    // The tree tells its peer, which raises the events. A row a client moves
-    // to is brought into sight as the keyboard would bring it.
+    // The tree tells its peer, which raises the events.
     if (node) {
-        view_->FocusRow(node);
+        Model().Select(node);
         return;
     }
     TVirtualStringTree &tree = *tree_;
@@ -412,7 +436,7 @@ HRESULT Win32TreeAccessible::accNavigate(long direction, VARIANT start, VARIANT 
     const Target target = Resolve(start);
     if (!target.valid)
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
-    const long count = RowCount(*tree_);
+    const long count = RowCount(Model());
     if (!target.node) {
         if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)
             return count == 0 ? S_FALSE : Integer(end, direction == NAVDIR_FIRSTCHILD ? 1 : count);
@@ -465,12 +489,7 @@ HRESULT Win32TreeAccessible::accDoDefaultAction(VARIANT child)
         return tree_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
     if (!target.node)
         return DISP_E_MEMBERNOTFOUND;
-    if (tree_->HasChildren(target.node)) {
-        TVirtualStringTree &tree = *tree_;
-        DispatchMessage([&] { tree.SetExpanded(target.node, !tree.Expanded(target.node)); });
-    } else {
-        Focus(target.node);
-    }
+    Model().DoDefaultAction(target.node);
     return S_OK;
 }
 
@@ -515,10 +534,19 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
         ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
         return 0;
     }
-    if (message == WM_SETFOCUS)
-        // Coming to the list, a reader announces its focused row; the view
-        // handles the message as well.
-        FocusMoved(tree_.FocusedNode());
+    if (message == RowFocusMessage) {
+        rowFocusPosted_ = false;
+        RaiseRowFocus();
+        return 0;
+    }
+    if (message == WM_SETFOCUS && !rowFocusPosted_) {
+        // Coming to the list, a reader announces its focused row, after the
+        // list itself, which the system may announce only once this message
+        // is handled. The view handles the message as well.
+        rowFocusPosted_ = ::PostMessageW(window_, RowFocusMessage, 0, 0) != 0;
+        if (!rowFocusPosted_)
+            RaiseRowFocus();
+    }
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
         return std::nullopt;
     if (!object_) {
@@ -543,15 +571,21 @@ void Win32TreeAccessibility::RowsChanged() noexcept
 
 void Win32TreeAccessibility::FocusMoved(PVirtualNode node) const noexcept
 {
-    if (!node || !tree_.IsVisible(node))
+    const std::optional<long> id = ChildIdOf(view::AccessibleTreeModel(tree_, view_.Core()), node);
+    if (!id)
         return;
-    const std::uint64_t row = tree_.GetRowOf(node);
-    if (row >= static_cast<std::uint64_t>(RowCount(tree_)))
-        return;
-    const auto id = static_cast<LONG>(row + 1);
-    if (::GetFocus() == window_)
-        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, id);
-    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, id);
+    // While the list's own focus event is still to come, the row's waits.
+    if (!rowFocusPosted_ && ::GetFocus() == window_)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, *id);
+    ::NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, *id);
+}
+
+void Win32TreeAccessibility::RaiseRowFocus() const noexcept
+{
+    const std::optional<long> id =
+        ChildIdOf(view::AccessibleTreeModel(tree_, view_.Core()), tree_.FocusedNode());
+    if (id && ::GetFocus() == window_)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, *id);
 }
 
 } // namespace platform::win32

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tree/VirtualNode.h"
+#include "tree/view/AccessibleTreeModel.h"
 #include "win32/Win32Api.h"
 
 #include <oleacc.h>
@@ -15,10 +16,11 @@ namespace platform::win32 {
 
 class Win32TreeView;
 
-// The list as screen readers see it through MSAA: an outline whose visible
-// rows are its simple children (child id = row + 1), so a tree of any size
-// costs this one object. Every text is asked of the tree (OnGetText) when a
-// client reads it. A reference-counted COM object: clients in other
+// The list as screen readers see it through MSAA: the view's
+// AccessibleTreeModel as an outline whose visible rows are its simple
+// children (child id = row + 1), so a tree of any size costs this one object.
+// Every text, state and action is the model's, asked when a client reads it;
+// this class only translates. A reference-counted COM object: clients in other
 // processes may hold it past the window, which is why the window's owner
 // disconnects it when it goes, and every call after that fails.
 class Win32TreeAccessible final : public IAccessible
@@ -84,6 +86,7 @@ private:
         bool valid = false;
         PVirtualNode node = nullptr;
     };
+    view::AccessibleTreeModel Model() const noexcept;
     Target Resolve(const VARIANT &child) noexcept;
     long ChildId(PVirtualNode node) const noexcept;
     RECT RowRect(PVirtualNode node) const noexcept;
@@ -122,12 +125,15 @@ public:
     void FocusMoved(PVirtualNode node) const noexcept;
 
 private:
+    void RaiseRowFocus() const noexcept;
+
     TVirtualStringTree &tree_;
     Win32TreeView &view_;
     HWND window_;
     Win32TreeAccessible *object_ = nullptr;
     bool comInitialized_ = false;
     bool rowsChangedPosted_ = false;
+    bool rowFocusPosted_ = false;
 };
 
 } // namespace platform::win32

@@ -48,6 +48,7 @@ public:
     // Where the rows are, for the list's accessible object: the core's rows
     // area starts below the header.
     const platform::view::TreeViewCore &Core() const noexcept { return core_; }
+    platform::view::TreeViewCore &Core() noexcept { return core_; }
     int HeaderHeight() const noexcept;
 
 private:

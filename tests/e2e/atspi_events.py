@@ -10,13 +10,13 @@ first mismatch prints "FAIL: ..." to stderr and exits 1.
 Usage: atspi_events.py --pid PID
 """
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_walk import (  # noqa: E402
+    ANNOUNCEMENT,
     BUTTON,
     ENTRY,
     HEADERS,
@@ -29,7 +29,7 @@ from atspi_walk import (  # noqa: E402
     find,
     has_state,
     key,
-    run_client,
+    run_on_pid,
     say,
 )
 import pyatspi  # noqa: E402
@@ -154,7 +154,7 @@ def check(walker):
     is_tree = lambda source: source == tree  # noqa: E731
 
     def is_notice_of_entry(source):
-        return source.getRole() == pyatspi.ROLE_NOTIFICATION and source.name == ", ".join(ENTRY)
+        return source.getRole() == pyatspi.ROLE_NOTIFICATION and source.name == ANNOUNCEMENT
 
     walker.after(
         "a row inserted after Space on the button",
@@ -189,12 +189,5 @@ def check(walker):
     say("Down: row 0 focused and selected")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--pid", type=int, required=True, help="the program's process id")
-    args = parser.parse_args()
-    return run_client(lambda: check(Listener(args.pid)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_pid(__doc__, lambda pid: check(Listener(pid))))

@@ -25,6 +25,8 @@ WINDOW = "Form1"
 BUTTON = "노드 추가"
 HEADERS = ["이름", "전화번호", "성별"]
 ENTRY = ["퀴마토", "02-1234-5678", "남자"]
+# What announces a new row: its name, then its other columns after their captions.
+ANNOUNCEMENT = f"{ENTRY[0]}, {HEADERS[1]}: {ENTRY[1]}, {HEADERS[2]}: {ENTRY[2]}"
 # Long enough for a loaded CI machine, short enough that a missing reaction fails quickly.
 WAIT = 5.0
 
@@ -255,6 +257,14 @@ def run_client(body, seconds=30):
         print(f"FAIL: AT-SPI call failed: {error.message}", file=sys.stderr, flush=True)
         return 1
     return 0
+
+
+def run_on_pid(doc, body):
+    """The main of a client that takes only --pid: runs body(pid) through run_client."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--pid", type=int, required=True, help="the program's process id")
+    args = parser.parse_args()
+    return run_client(lambda: body(args.pid))
 
 
 def main():

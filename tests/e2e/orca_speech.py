@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_walk import BUTTON, ENTRY, HEADERS, WINDOW, Failure, alive, key, say  # noqa: E402
+from atspi_walk import ANNOUNCEMENT, BUTTON, ENTRY, HEADERS, WINDOW, Failure, alive, key, say  # noqa: E402
 
 # A line reads: HH:MM:SS.micro - SPEECH OUTPUT: 'the text'{voice settings} (or [{...}]).
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{]")
@@ -133,7 +133,7 @@ def run(orca):
         raise Failure(f'Orca did not call "{WINDOW}" a frame at start: {said}')
 
     orca.after("Tab", f'"{BUTTON}" as a push button', contains_all(f"{BUTTON} push button"))
-    orca.after("space", "the new row", contains_all(", ".join(ENTRY)))
+    orca.after("space", "the new row", contains_all(ANNOUNCEMENT))
     orca.after("Tab", "the list's name", contains_all(list_name))
     said = orca.after("Down", "the row's three texts", contains_all(*ENTRY))
     if any(BUTTON in line for line in said):

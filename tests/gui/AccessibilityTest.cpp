@@ -354,7 +354,7 @@ private slots:
             const auto shown = reader.Take(QAccessible::ObjectShow);
             QCOMPARE(shown.size(), std::size_t{1});
             QCOMPARE(shown[0].column, -2);
-            QCOMPARE(shown[0].name, QString("퀴마토, 02-1234-5678, 남자"));
+            QCOMPARE(shown[0].name, QString("퀴마토, 전화번호: 02-1234-5678, 성별: 남자"));
             Press(presses); // once more, to see what the new cells told
             QApplication::processEvents();
             const auto created = reader.Take(QAccessible::ObjectCreated);

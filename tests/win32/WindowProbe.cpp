@@ -2,11 +2,13 @@
 // layout check would: finds its window, checks every size of the layout at the
 // screen's density, presses "노드 추가" three times through MSAA and reads the
 // rows back, moves the selection through MSAA and the keyboard and follows the
-// events the list raises. Exits 0 when everything matched; prints what it read.
-// The program is left running, with three rows and the second one selected.
-// Usage: WindowProbe.exe <dpi the screen is set to> [move]
+// events the list raises, in the order a reader needs them. Exits 0 when everything matched; prints what it
+// read. The program is left running, with three rows and the second one selected. Usage: WindowProbe.exe <dpi
+// the screen is set to> [move]
 //   With "move", the window is last told that it moved to a screen of 1.5 times the density and checked
 //   again.
+#include "MsaaReading.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -68,25 +70,9 @@ template <class T> struct Com
     T *operator->() const { return p; }
 };
 
-VARIANT Child(long id)
-{
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring Text(IAccessible *object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *),
-                  long id)
-{
-    BSTR text = nullptr;
-    std::wstring out = L"<none>";
-    if ((object->*get)(Child(id), &text) == S_OK && text)
-        out.assign(text, ::SysStringLen(text));
-    ::SysFreeString(text);
-    return out;
-}
+using msaa::Child;
+using msaa::Integer;
+using msaa::Text;
 
 std::wstring Name(IAccessible *object, long id)
 {
@@ -96,16 +82,6 @@ std::wstring Name(IAccessible *object, long id)
 std::wstring Description(IAccessible *object, long id)
 {
     return Text(object, &IAccessible::get_accDescription, id);
-}
-
-long Integer(IAccessible *object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT *), long id)
-{
-    VARIANT value;
-    ::VariantInit(&value);
-    const HRESULT result = (object->*get)(Child(id), &value);
-    const long out = result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-    ::VariantClear(&value);
-    return out;
 }
 
 long Role(IAccessible *object, long id)
@@ -181,6 +157,60 @@ bool Raised(DWORD event, HWND window, LONG child)
         if (e.event == event && e.window == window && e.object == OBJID_CLIENT && e.child == child)
             return true;
     return false;
+}
+
+// The focus events the list raised, in order: "list" for itself, the child id
+// for a row.
+std::string FocusEvents(HWND list)
+{
+    std::string seen;
+    for (const Event &e : events)
+        if (e.event == EVENT_OBJECT_FOCUS && e.window == list && e.object == OBJID_CLIENT)
+            seen += (seen.empty() ? "" : ", ") +
+                    (e.child == CHILDID_SELF ? "list" : "row " + std::to_string(e.child));
+    return seen;
+}
+
+// A reader follows the last focus event: coming into the list, the list's own
+// must come first and the focused row's after it, never the list's last.
+void CheckFocusOrder(HWND list, LONG row, const std::string &after)
+{
+    long firstList = -1, lastList = -1, firstRow = -1;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event &e = events[i];
+        if (e.event != EVENT_OBJECT_FOCUS || e.window != list || e.object != OBJID_CLIENT)
+            continue;
+        const auto at = static_cast<long>(i);
+        if (e.child == CHILDID_SELF) {
+            firstList = firstList < 0 ? at : firstList;
+            lastList = at;
+        } else if (e.child == row && firstRow < 0) {
+            firstRow = at;
+        }
+    }
+    std::printf("%s: focus events %s\n", after.c_str(), FocusEvents(list).c_str());
+    Check(firstList >= 0 && firstRow > lastList, after + ": EVENT_OBJECT_FOCUS for the list, then for row " +
+                                                     std::to_string(row) + ", not the list's after");
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// Presses Tab in the program, as the keyboard does, until `target` has the
+// focus; whether it came there.
+bool TabTo(HWND form, HWND target)
+{
+    for (int i = 0; i < 4 && FocusOf(form) != target; ++i) {
+        HWND focus = FocusOf(form);
+        ::PostMessageW(focus ? focus : form, WM_KEYDOWN, VK_TAB, 0);
+        ::PostMessageW(focus ? focus : form, WM_KEYUP, VK_TAB, 0);
+        Pump(200);
+    }
+    return FocusOf(form) == target;
 }
 
 // The widths of the header's items, read through memory of the program's own,
@@ -355,9 +385,12 @@ void CheckNavigation(IAccessible *list)
 
 void CheckSelection(IAccessible *list, const Windows &w)
 {
+    // From outside the list, so that it takes the focus as well.
+    Check(TabTo(w.form, w.button), "Tab moves the focus to the button");
     events.clear();
     Check(list->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(2)) == S_OK, "accSelect row 2");
     Pump(300);
+    CheckFocusOrder(w.tree, 2, "accSelect");
     long state = State(list, 2);
     Check((state & STATE_SYSTEM_SELECTED) && (state & STATE_SYSTEM_FOCUSED), "row 2 is selected and focused");
     Check(!(State(list, 1) & STATE_SYSTEM_SELECTED), "row 1 is not selected");
@@ -384,6 +417,12 @@ void CheckSelection(IAccessible *list, const Windows &w)
     Check(State(list, 2) & STATE_SYSTEM_SELECTED, "up arrow selects row 2");
     Check(Raised(EVENT_OBJECT_FOCUS, w.tree, 2) && Raised(EVENT_OBJECT_SELECTION, w.tree, 2),
           "the up arrow raises focus and selection for row 2");
+
+    Check(TabTo(w.form, w.button), "Tab leaves the list for the button");
+    events.clear();
+    Check(TabTo(w.form, w.tree), "Tab comes back into the list");
+    Pump(300);
+    CheckFocusOrder(w.tree, 2, "Tab into the list");
 }
 
 // The window is told that it moved to a screen of another density, as the

@@ -113,6 +113,8 @@ public:
     // Moves the focus to the node's row as a key does: scrolled into sight
     // first, then focused and selected.
     void Focus(PVirtualNode node);
+    // Expands a collapsed node or collapses an expanded one, as its button does.
+    void Toggle(PVirtualNode node);
     // The window gained or lost the keyboard focus.
     void FocusIn();
     void FocusOut();
@@ -131,7 +133,6 @@ private:
     void InvalidateAll();
     void InvalidateRow(PVirtualNode node);
     void InvalidateFromRow(std::uint64_t row);
-    void Toggle(PVirtualNode node);
     void StopPanning();
     PVirtualNode NodeAtRowClamped(std::int64_t row) const noexcept;
 

@@ -1,0 +1,181 @@
+// The list's nested rows as an MSAA client reads them, in this process: the
+// object the system hands out for the window, rows expanded and collapsed by
+// key, and the focus events in the order a reader follows them.
+#include "../MsaaReading.h"
+#include "PhonebookWindow.h"
+#include "behaviour/ViewBehaviourTable.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+using msaa::Child;
+
+class AccessibleTree : public PhonebookWindow
+{
+protected:
+    void SetUp() override
+    {
+        Rebuild([](TVirtualStringTree &tree) { behaviour::InstallFixture(tree); });
+        FitRowsArea(behaviour::FixtureWidth, behaviour::FixtureHeight);
+        ::SetFocus(Driver().Window());
+        Driver().Settle();
+        ASSERT_EQ(::AccessibleObjectFromWindow(Driver().Window(), static_cast<DWORD>(OBJID_CLIENT),
+                                               IID_IAccessible, reinterpret_cast<void **>(&list_)),
+                  S_OK);
+        ASSERT_NE(list_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (list_)
+            list_->Release();
+        PhonebookWindow::TearDown();
+    }
+
+    long State(long id) const { return msaa::Integer(list_, &IAccessible::get_accState, id); }
+    long Count() const
+    {
+        long count = -1;
+        list_->get_accChildCount(&count);
+        return count;
+    }
+    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *), long id) const
+    {
+        return msaa::Text(list_, get, id);
+    }
+
+    IAccessible *list_ = nullptr;
+};
+
+// Row 2 (child id 2) is the fixture's node with children: "Item 1".
+TEST_F(AccessibleTree, RowsExpandedAndCollapsedByKeyReadBackTheirState)
+{
+    Driver().Key(VK_DOWN);
+    Driver().Key(VK_DOWN);
+    EXPECT_EQ(Text(&IAccessible::get_accName, 2), L"Item 1");
+    const long collapsed = State(2);
+    EXPECT_TRUE(collapsed & STATE_SYSTEM_COLLAPSED);
+    EXPECT_FALSE(collapsed & STATE_SYSTEM_EXPANDED);
+    EXPECT_TRUE((collapsed & STATE_SYSTEM_FOCUSED) && (collapsed & STATE_SYSTEM_SELECTED));
+    EXPECT_EQ(Text(&IAccessible::get_accDefaultAction, 2), L"Expand");
+    const long leaf = State(1);
+    EXPECT_FALSE(leaf & (STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_EXPANDED));
+    EXPECT_EQ(Text(&IAccessible::get_accDefaultAction, 1), L"Select");
+
+    Driver().Key(VK_RIGHT);
+    const long expanded = State(2);
+    EXPECT_TRUE(expanded & STATE_SYSTEM_EXPANDED);
+    EXPECT_FALSE(expanded & STATE_SYSTEM_COLLAPSED);
+    EXPECT_EQ(Count(), behaviour::FixtureRoots + 3);
+    EXPECT_EQ(Text(&IAccessible::get_accName, 3), L"Item 2");
+    EXPECT_EQ(Text(&IAccessible::get_accDescription, 3), L"전화번호: 02-555-2, 성별: G2");
+    EXPECT_TRUE(State(3) & STATE_SYSTEM_COLLAPSED); // the child that has children of its own
+    EXPECT_EQ(Text(&IAccessible::get_accDefaultAction, 2), L"Collapse");
+
+    Driver().Key(VK_LEFT);
+    EXPECT_TRUE(State(2) & STATE_SYSTEM_COLLAPSED);
+    EXPECT_FALSE(State(2) & STATE_SYSTEM_EXPANDED);
+    EXPECT_EQ(Count(), behaviour::FixtureRoots);
+
+    // A reader's default action toggles as the key does, and is drawn so.
+    EXPECT_EQ(
+        Driver().After([&] { EXPECT_EQ(list_->accDoDefaultAction(Child(2)), S_OK); }).repaintedRows.count(1),
+        1u);
+    EXPECT_TRUE(State(2) & STATE_SYSTEM_EXPANDED);
+    EXPECT_EQ(Count(), behaviour::FixtureRoots + 3);
+    EXPECT_TRUE(State(12) & STATE_SYSTEM_OFFSCREEN);
+    EXPECT_FALSE(State(10) & STATE_SYSTEM_OFFSCREEN);
+}
+
+// What a reader hears as the list takes the focus, in order; and where the
+// list's own WM_SETFOCUS ended, after which the system may announce the list.
+struct Heard
+{
+    LONG child; // CHILDID_SELF for the list; -1: WM_SETFOCUS returned
+};
+std::vector<Heard> heard;
+HWND heardList = nullptr;
+
+void CALLBACK OnFocusEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (event == EVENT_OBJECT_FOCUS && window == heardList && object == OBJID_CLIENT)
+        heard.push_back({child});
+}
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto &message = *reinterpret_cast<const CWPRETSTRUCT *>(lParam);
+    if (code == HC_ACTION && message.hwnd == heardList && message.message == WM_SETFOCUS)
+        heard.push_back({-1});
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+std::string Sequence()
+{
+    std::string out;
+    for (const Heard &h : heard)
+        out += (out.empty() ? "" : ", ") + (h.child == -1             ? std::string("WM_SETFOCUS done")
+                                            : h.child == CHILDID_SELF ? std::string("list")
+                                                                      : "row " + std::to_string(h.child));
+    return out;
+}
+
+// Coming into the list, a reader must land on the row: its focus event comes
+// after the list's, wherever around WM_SETFOCUS the system raises that one.
+TEST_F(AccessibleTree, TheRowIsAnnouncedAfterTheListTakesTheFocus)
+{
+    heardList = Driver().Window();
+    HWINEVENTHOOK events =
+        ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, ::GetModuleHandleW(nullptr), OnFocusEvent,
+                          ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_INCONTEXT);
+    HHOOK messages = ::SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(events && messages);
+    const HWND button = WindowOf(*Form1->Button1);
+    const struct
+    {
+        const char *what;
+        std::function<void()> enter;
+        LONG row; // the child id that ends up focused
+    } ways[] = {
+        // What Tab does: the next stop takes the focus.
+        {"Tab into the list", [&] { ::SetFocus(Driver().Window()); }, 1},
+        {"accSelect", [&] { list_->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(3)); }, 3},
+    };
+    Driver().Key(VK_DOWN);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        ::SetFocus(button);
+        Driver().Settle();
+        heard.clear();
+        Driver().After(way.enter);
+        const LONG row = way.row;
+        std::size_t done = heard.size(), rowAt = heard.size(), lastList = 0;
+        bool list = false;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            if (heard[i].child == -1 && done == heard.size())
+                done = i;
+            if (heard[i].child == row && rowAt == heard.size())
+                rowAt = i;
+            if (heard[i].child == CHILDID_SELF) {
+                list = true;
+                lastList = i;
+            }
+        }
+        EXPECT_TRUE(list) << Sequence();
+        EXPECT_LT(done, rowAt) << Sequence();
+        EXPECT_LT(lastList, rowAt) << Sequence();
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [&](const Heard &h) { return h.child == row; }),
+                  1)
+            << Sequence();
+    }
+    ::UnhookWindowsHookEx(messages);
+    ::UnhookWinEvent(events);
+    heardList = nullptr;
+}
+
+} // namespace
