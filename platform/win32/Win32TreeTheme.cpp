@@ -68,7 +68,8 @@ bool Win32TreeTheme::DrawsSelection(bool focused, COLORREF background) const noe
         return false;
     // A style may draw the selection without focus all but white, which
     // vanishes on a white list once the focus leaves.
-    return focused || (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >= MinimumSelectionContrast);
+    return focused ||
+           (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >= MinimumSelectionContrast);
 }
 
 bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept
@@ -87,7 +88,8 @@ bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) cons
     return SUCCEEDED(::DrawThemeBackground(theme_, dc, TVP_GLYPH, state, &glyph, nullptr));
 }
 
-bool Win32TreeTheme::PaintSelection(HDC dc, const RECT &cell, bool focused, COLORREF background) const noexcept
+bool Win32TreeTheme::PaintSelection(HDC dc, const RECT &cell, bool focused,
+                                    COLORREF background) const noexcept
 {
     const int state = focused ? TREIS_SELECTED : TREIS_SELECTEDNOTFOCUS;
     return DrawsSelection(focused, background) &&
