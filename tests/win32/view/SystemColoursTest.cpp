@@ -271,6 +271,9 @@ TEST_F(SystemColours, HighContrastSwitchedOnWhileRunning)
         Switch(highContrastBlack);
         const std::vector<std::string> problems = ProblemsInCurrentColours(RGB(255, 255, 255));
         EXPECT_TRUE(problems.empty()) << Lines(problems);
+        const auto ring = RingColours();
+        EXPECT_EQ(ring.size(), 1u) << Describe(ring);
+        EXPECT_EQ(ring.begin()->first, PixelOf(RGB(255, 255, 255))) << "the focus ring:" << Describe(ring);
     }
     // And back, as the user switches it off.
     Switch(scheme_.Saved());
@@ -347,4 +350,24 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
         EXPECT_GE(best, 3.0) << "the text on the selection";
         scheme_.Restore();
     }
+}
+
+TEST_F(SystemColours, AFocusedRowIsFramedInTheColourOfItsText)
+{
+    Press(3);
+    driver->Click(driver->CellPoint(1, 0));
+    ASSERT_EQ(Tree().FocusedNode(), Tree().GetNodeAtRow(1));
+    const Picture shot = Picture::OfWindow(driver->Window());
+    const auto [left, right] = driver->ColumnEdges(Tree().Header().MainColumn);
+    const int textLeft = left + Tree().Indent();
+    const int top = driver->RowsArea().top + driver->RowHeight();
+    const int bottom = top + driver->RowHeight() - 1;
+    // Every other pixel of the frame's edges, from its top left corner.
+    const std::uint32_t ink = PixelOf(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    int dots = 0, missing = 0;
+    for (int x = textLeft; x < right; x += 2, ++dots)
+        missing += shot.At(x, top) != ink;
+    for (int y = top; y < bottom; y += 2, ++dots)
+        missing += shot.At(textLeft, y) != ink;
+    EXPECT_EQ(missing, 0) << "of " << dots << " dots of the focused row's frame";
 }
