@@ -357,6 +357,7 @@ TEST_F(SystemColours, AFocusedRowIsFramedInTheColourOfItsText)
     Press(3);
     driver->Click(driver->CellPoint(1, 0));
     ASSERT_EQ(Tree().FocusedNode(), Tree().GetNodeAtRow(1));
+    ASSERT_EQ(::GetFocus(), driver->Window());
     const Picture shot = Picture::OfWindow(driver->Window());
     const auto [left, right] = driver->ColumnEdges(Tree().Header().MainColumn);
     const int textLeft = left + Tree().Indent();
@@ -369,5 +370,6 @@ TEST_F(SystemColours, AFocusedRowIsFramedInTheColourOfItsText)
         missing += shot.At(x, top) != ink;
     for (int y = top; y < bottom; y += 2, ++dots)
         missing += shot.At(textLeft, y) != ink;
-    EXPECT_EQ(missing, 0) << "of " << dots << " dots of the focused row's frame";
+    EXPECT_EQ(missing, 0) << "of " << dots << " dots of the focused row's frame, " << std::hex
+                          << shot.At(textLeft, top) << " at its corner";
 }
