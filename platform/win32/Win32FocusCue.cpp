@@ -1,18 +1,9 @@
 #include "win32/Win32FocusCue.h"
 
 #include "tree/view/FocusRing.h"
+#include "win32/Win32SystemColors.h"
 
 namespace platform::win32 {
-
-namespace {
-
-HBRUSH SolidBrush(HDC dc, COLORREF color) noexcept
-{
-    ::SetDCBrushColor(dc, color);
-    return static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
-}
-
-} // namespace
 
 void PaintDottedFrame(HDC dc, const RECT &box, COLORREF color)
 {

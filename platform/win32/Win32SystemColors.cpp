@@ -76,4 +76,10 @@ ListColors ListColorsNow(COLORREF background, COLORREF text) noexcept
     return colors;
 }
 
+HBRUSH SolidBrush(HDC dc, COLORREF color) noexcept
+{
+    ::SetDCBrushColor(dc, color);
+    return static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
+}
+
 } // namespace platform::win32

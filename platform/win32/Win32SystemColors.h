@@ -38,6 +38,10 @@ struct ListColors
 
 ListColors ListColorsNow(COLORREF background, COLORREF text) noexcept;
 
+// A brush of `color` for the fills that follow on `dc`, owned by the system:
+// nothing to make or free per fill.
+HBRUSH SolidBrush(HDC dc, COLORREF color) noexcept;
+
 // The weakest contrast an inactive selection may have against the list's
 // background and still be seen.
 inline constexpr double MinimumSelectionContrast = 1.5;

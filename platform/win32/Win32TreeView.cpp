@@ -40,12 +40,6 @@ constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
 constexpr int textMargin = platform::view::CellTextMargin;
 
-HBRUSH SolidBrush(HDC dc, COLORREF color) noexcept
-{
-    ::SetDCBrushColor(dc, color);
-    return static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
-}
-
 void FillLine(HDC dc, const LineSegment &line, int x, int y, COLORREF color)
 {
     RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};

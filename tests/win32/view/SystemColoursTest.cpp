@@ -210,6 +210,16 @@ protected:
         return problems;
     }
 
+    // Empty if the ring inside the list's frame is all `color`; else what
+    // it is.
+    std::string RingProblem(COLORREF color)
+    {
+        const auto ring = RingColours();
+        if (ring.size() == 1 && ring.begin()->first == PixelOf(color))
+            return {};
+        return "the focus ring:" + Describe(ring);
+    }
+
     // The colours of the ring inside the list's frame, less its corners.
     std::map<std::uint32_t, int> RingColours()
     {
@@ -239,9 +249,7 @@ TEST_F(SystemColours, ALiveSchemeChangeIsDrawnInTheNewColours)
     Switch(dusk);
     const std::vector<std::string> problems = ProblemsInCurrentColours(RGB(200, 100, 0));
     EXPECT_TRUE(problems.empty()) << Lines(problems);
-    const auto ring = RingColours();
-    EXPECT_EQ(ring.size(), 1u) << Describe(ring);
-    EXPECT_EQ(ring.begin()->first, PixelOf(RGB(160, 0, 80))) << "the focus ring:" << Describe(ring);
+    EXPECT_EQ(RingProblem(RGB(160, 0, 80)), "");
     std::printf("after a live change to a dark scheme: rows, lines, strip, header and focus ring in the new "
                 "colours\n");
 }
@@ -257,9 +265,7 @@ TEST_F(SystemColours, AHighContrastSchemeInForceAtStartDrawsLinesAndFocusInTheTe
     // the scheme's text does.
     const std::vector<std::string> problems = ProblemsInCurrentColours(RGB(255, 255, 255));
     EXPECT_TRUE(problems.empty()) << Lines(problems);
-    const auto ring = RingColours();
-    EXPECT_EQ(ring.size(), 1u) << Describe(ring);
-    EXPECT_EQ(ring.begin()->first, PixelOf(RGB(255, 255, 255))) << "the focus ring:" << Describe(ring);
+    EXPECT_EQ(RingProblem(RGB(255, 255, 255)), "");
 }
 
 TEST_F(SystemColours, HighContrastSwitchedOnWhileRunning)
@@ -271,9 +277,7 @@ TEST_F(SystemColours, HighContrastSwitchedOnWhileRunning)
         Switch(highContrastBlack);
         const std::vector<std::string> problems = ProblemsInCurrentColours(RGB(255, 255, 255));
         EXPECT_TRUE(problems.empty()) << Lines(problems);
-        const auto ring = RingColours();
-        EXPECT_EQ(ring.size(), 1u) << Describe(ring);
-        EXPECT_EQ(ring.begin()->first, PixelOf(RGB(255, 255, 255))) << "the focus ring:" << Describe(ring);
+        EXPECT_EQ(RingProblem(RGB(255, 255, 255)), "");
     }
     // And back, as the user switches it off.
     Switch(scheme_.Saved());
@@ -283,7 +287,7 @@ TEST_F(SystemColours, HighContrastSwitchedOnWhileRunning)
 
 TEST_F(SystemColours, TheFocusedListShowsItBeforeAnyRowHasTheFocus)
 {
-    const std::uint32_t focus = PixelOf(::GetSysColor(COLOR_HIGHLIGHT));
+    const COLORREF focus = ::GetSysColor(COLOR_HIGHLIGHT);
     struct Case
     {
         const char *name;
@@ -296,16 +300,13 @@ TEST_F(SystemColours, TheFocusedListShowsItBeforeAnyRowHasTheFocus)
         driver->Settle();
         ASSERT_EQ(::GetFocus(), driver->Window());
         ASSERT_EQ(Tree().FocusedNode(), nullptr);
-        auto ring = RingColours();
-        EXPECT_EQ(ring.size(), 1u) << Describe(ring);
-        EXPECT_EQ(ring.begin()->first, focus) << Describe(ring);
+        EXPECT_EQ(RingProblem(focus), "");
         // The focus leaves for the button: the ring goes with it.
         driver->After([&] { ::SetFocus(WindowOf(*Form1->Button1)); });
-        ring = RingColours();
-        EXPECT_EQ(ring.count(focus), 0u) << Describe(ring);
+        const auto ring = RingColours();
+        EXPECT_EQ(ring.count(PixelOf(focus)), 0u) << Describe(ring);
         driver->After([&] { ::SetFocus(driver->Window()); });
-        ring = RingColours();
-        EXPECT_EQ(ring.size(), 1u) << "back in the list:" << Describe(ring);
+        EXPECT_EQ(RingProblem(focus), "") << "back in the list";
     }
 }
 
