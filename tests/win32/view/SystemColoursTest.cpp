@@ -202,7 +202,18 @@ protected:
             colours = ColoursIn(header, empty);
             if (colours.size() != 1 || colours.begin()->first != PixelOf(::GetSysColor(COLOR_BTNFACE)))
                 problems.push_back("header item:" + Describe(colours));
+            // Its caption, at the item's left, in the face's text colour.
+            const RECT caption{first + 2, 2, first + 60, header.Height() - 2};
+            colours = ColoursIn(header, caption);
+            if (!colours.count(PixelOf(::GetSysColor(COLOR_BTNTEXT))))
+                problems.push_back("header caption:" + Describe(colours));
         }
+        std::printf("checked in the colours of now: %zu cells pixel for pixel, %d rows of blank list, %d "
+                    "tree line dots among the list's background, %d pixels of strip%s\n",
+                    expected.cells.size(),
+                    expected.blank ? static_cast<int>(expected.blank->bottom - expected.blank->top) : 0,
+                    linePixels, (face.right - face.left) * (face.bottom - face.top),
+                    Themed(driver->Header(), L"HEADER") ? "" : ", the header's face and caption");
         if (!problems.empty()) {
             shot.Write("colours-drawn.bmp");
             rendering.Write("colours-expected.bmp");
@@ -244,8 +255,8 @@ TEST_F(SystemColours, ALiveSchemeChangeIsDrawnInTheNewColours)
 {
     Press(3);
     driver->Settle();
-    ASSERT_TRUE(ProblemsInCurrentColours(::GetSysColor(COLOR_BTNSHADOW)).empty())
-        << Lines(ProblemsInCurrentColours(::GetSysColor(COLOR_BTNSHADOW)));
+    const std::vector<std::string> before = ProblemsInCurrentColours(::GetSysColor(COLOR_BTNSHADOW));
+    ASSERT_TRUE(before.empty()) << Lines(before);
     Switch(dusk);
     const std::vector<std::string> problems = ProblemsInCurrentColours(RGB(200, 100, 0));
     EXPECT_TRUE(problems.empty()) << Lines(problems);
