@@ -212,7 +212,7 @@ protected:
                     "tree line dots among the list's background, %d pixels of strip%s\n",
                     expected.cells.size(),
                     expected.blank ? static_cast<int>(expected.blank->bottom - expected.blank->top) : 0,
-                    linePixels, (face.right - face.left) * (face.bottom - face.top),
+                    linePixels, static_cast<int>((face.right - face.left) * (face.bottom - face.top)),
                     Themed(driver->Header(), L"HEADER") ? "" : ", the header's face and caption");
         if (!problems.empty()) {
             shot.Write("colours-drawn.bmp");
