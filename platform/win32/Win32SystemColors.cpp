@@ -34,9 +34,11 @@ CellColors InactiveSelection(COLORREF background) noexcept
         {System(COLOR_BTNSHADOW), System(COLOR_BTNTEXT)},
         {System(COLOR_BTNSHADOW), System(COLOR_BTNHIGHLIGHT)},
     };
+    // Text on it as large as a list's is read at 3:1.
+    constexpr double readable = 3.0;
     for (const CellColors &candidate : candidates)
         if (ContrastRatio(candidate.fill, background) >= MinimumSelectionContrast &&
-            ContrastRatio(candidate.text, candidate.fill) >= MinimumSelectionContrast)
+            ContrastRatio(candidate.text, candidate.fill) >= readable)
             return candidate;
     // A scheme where none does: the focused selection's colours at least
     // stand apart from the list.

@@ -332,6 +332,13 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
         {"the system's scheme", {}},
         {"a face colour as light as the list", {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}}},
         {"high contrast black", highContrastBlack},
+        {"a dark shadow, under which the face's text would not read",
+         {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)},
+          {COLOR_BTNSHADOW, RGB(64, 64, 64)},
+          {COLOR_BTNTEXT, RGB(0, 0, 0)},
+          {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}}},
+        {"face and shadow both the list's colour",
+         {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}, {COLOR_BTNSHADOW, ::GetSysColor(COLOR_WINDOW)}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
