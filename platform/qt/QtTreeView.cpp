@@ -7,6 +7,7 @@
 #include "qt/QtListColors.h"
 #include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/FocusRing.h"
 #include "tree/view/PanMark.h"
 
 #include <QAccessible>
@@ -402,14 +403,13 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box) const
 bool QtTreeView::event(QEvent *event)
 {
     const bool handled = QAbstractScrollArea::event(event);
-    // The inner ring of the list's frame shows that it has the focus, whether
-    // or not a row has it yet (an empty list has none); its outer edge stays
-    // the style's.
-    if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+    if (event->type() != QEvent::Paint)
+        return handled;
+    // Over the style's frame, so that it shows on every style.
+    if (const auto ring = FocusRingOf(hasFocus(), width(), height(), frameWidth())) {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
-        const int inset = frameWidth() - 1;
-        painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+        painter.drawRect(ring->left, ring->top, ring->width - 1, ring->height - 1);
     }
     return handled;
 }

@@ -9,12 +9,16 @@
 namespace platform::win32 {
 
 Win32ControlPeer::Win32ControlPeer()
-    : background_(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
-      textColor_(::GetSysColor(COLOR_WINDOWTEXT))
+    : background_(::CreateSolidBrush(ToColorRef(declaredColor_))), textColor_(::GetSysColor(COLOR_WINDOWTEXT))
 {
 }
 
 Win32ControlPeer::~Win32ControlPeer() = default;
+
+COLORREF Win32ControlPeer::BackgroundColor() const noexcept
+{
+    return ToColorRef(declaredColor_);
+}
 
 void Win32ControlPeer::Adopt(WindowHandle window)
 {
@@ -61,6 +65,7 @@ void Win32ControlPeer::SetFont(const TFont &font)
 
 void Win32ControlPeer::SetColor(TColor color)
 {
+    declaredColor_ = color;
     if (BrushHandle brush{::CreateSolidBrush(ToColorRef(color))}) {
         background_ = std::move(brush);
         ::InvalidateRect(Handle(), nullptr, TRUE);
@@ -84,6 +89,15 @@ void Win32ControlPeer::DpiChanged()
         Win32ControlPeer::SetBounds(*bounds_);
     if (declaredFont_)
         SetFont(*declaredFont_);
+}
+
+void Win32ControlPeer::SystemColorsChanged()
+{
+    // A brush holds the colour it was made with, not the index it came from.
+    if (BrushHandle brush{::CreateSolidBrush(ToColorRef(declaredColor_))})
+        background_ = std::move(brush);
+    textColor_ = declaredFont_ ? ToColorRef(declaredFont_->Color) : ::GetSysColor(COLOR_WINDOWTEXT);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 bool Win32ControlPeer::Focused() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Geometry.h"
 #include "forms/backend/ControlPeer.h"
@@ -29,6 +30,8 @@ public:
     HFONT Font() const noexcept { return font_.get(); }
     COLORREF TextColor() const noexcept { return textColor_; }
     HBRUSH Background() const noexcept { return background_.get(); }
+    // The colour the background brush was made in.
+    COLORREF BackgroundColor() const noexcept;
 
     void SetParent(ControlPeer *parent) override;
     void SetBounds(const TRect &bounds) override;
@@ -42,6 +45,8 @@ public:
 
     // The window's density changed: bounds and font are applied anew.
     void DpiChanged() override;
+    // A declared system colour (clBtnFace, clWindowText) is resolved anew.
+    void SystemColorsChanged() override;
 
 protected:
     Win32ControlPeer();
@@ -50,6 +55,7 @@ protected:
 private:
     std::optional<TRect> bounds_;
     std::optional<TFont> declaredFont_;
+    TColor declaredColor_ = clBtnFace;
     // Declared before the window, so that they outlive it.
     FontHandle font_;
     BrushHandle background_;

@@ -125,6 +125,10 @@ LRESULT Win32FormPeer::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     // The form's window is the one made first; the content comes after it.
     if (Handle() && window != Handle())
         return ContainerMessage(window, message, wParam, lParam, Background());
+    if (IsSystemColorsMessage(message)) {
+        ForwardSystemColorsMessage(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
     return FormMessage(window, message, wParam, lParam);
 }
 

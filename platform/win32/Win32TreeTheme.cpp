@@ -1,6 +1,8 @@
 #include "win32/Win32TreeTheme.h"
 
 #include "win32/Win32Dpi.h"
+#include "win32/Win32Handles.h"
+#include "win32/Win32SystemColors.h"
 
 #include <vssym32.h>
 
@@ -8,6 +10,33 @@
 #include <utility>
 
 namespace platform::win32 {
+
+namespace {
+
+// What a part fills its middle with, drawn on a scrap bitmap: styles paint
+// gradients and images that no colour property describes.
+std::optional<COLORREF> DrawnFill(HTHEME theme, int part, int state) noexcept
+{
+    constexpr int side = 16;
+    HDC screen = ::GetDC(nullptr);
+    HDC scrap = ::CreateCompatibleDC(screen);
+    const BitmapHandle bitmap(::CreateCompatibleBitmap(screen, side, side));
+    ::ReleaseDC(nullptr, screen);
+    std::optional<COLORREF> fill;
+    if (scrap && bitmap) {
+        const SelectedObject selected(scrap, bitmap.get());
+        const RECT box{0, 0, side, side};
+        // Where the part lets the list show through, the list's colour shows.
+        ::FillRect(scrap, &box, ::GetSysColorBrush(COLOR_WINDOW));
+        if (SUCCEEDED(::DrawThemeBackground(theme, scrap, part, state, &box, nullptr)))
+            fill = ::GetPixel(scrap, side / 2, side / 2);
+    }
+    if (scrap)
+        ::DeleteDC(scrap);
+    return fill;
+}
+
+} // namespace
 
 Win32TreeTheme::Win32TreeTheme(HWND window) noexcept : window_(window)
 {
@@ -28,6 +57,19 @@ void Win32TreeTheme::Reopen() noexcept
     // classic look stays.
     if (::IsAppThemed())
         theme_ = ::OpenThemeData(window_, L"TREEVIEW");
+    inactiveFill_.reset();
+    if (theme_ && ::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
+        inactiveFill_ = DrawnFill(theme_, TVP_TREEITEM, TREIS_SELECTEDNOTFOCUS);
+}
+
+bool Win32TreeTheme::DrawsSelection(bool focused, COLORREF background) const noexcept
+{
+    if (!theme_ || !::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
+        return false;
+    // A style may draw the selection without focus all but white, which
+    // vanishes on a white list once the focus leaves.
+    return focused ||
+           (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >= MinimumSelectionContrast);
 }
 
 bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept
@@ -46,16 +88,17 @@ bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) cons
     return SUCCEEDED(::DrawThemeBackground(theme_, dc, TVP_GLYPH, state, &glyph, nullptr));
 }
 
-bool Win32TreeTheme::PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept
+bool Win32TreeTheme::PaintSelection(HDC dc, const RECT &cell, bool focused,
+                                    COLORREF background) const noexcept
 {
     const int state = focused ? TREIS_SELECTED : TREIS_SELECTEDNOTFOCUS;
-    return theme_ && ::IsThemePartDefined(theme_, TVP_TREEITEM, 0) &&
+    return DrawsSelection(focused, background) &&
            SUCCEEDED(::DrawThemeBackground(theme_, dc, TVP_TREEITEM, state, &cell, nullptr));
 }
 
-std::optional<COLORREF> Win32TreeTheme::SelectedTextColor(bool focused) const noexcept
+std::optional<COLORREF> Win32TreeTheme::SelectedTextColor(bool focused, COLORREF background) const noexcept
 {
-    if (!theme_ || !::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
+    if (!DrawsSelection(focused, background))
         return std::nullopt;
     // A style's selection is drawn light, for the window's text colour
     // unless it says otherwise.

@@ -20,20 +20,25 @@ public:
     Win32TreeTheme(const Win32TreeTheme &) = delete;
     Win32TreeTheme &operator=(const Win32TreeTheme &) = delete;
 
-    // WM_THEMECHANGED.
+    // WM_THEMECHANGED, or the system's colours changed.
     void Reopen() noexcept;
     bool Themed() const noexcept { return theme_ != nullptr; }
 
     // The button that expands or collapses a node, centred on `centre`.
     bool PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept;
     // The background of a selected cell, and the colour of its text; `focused`
-    // while the list has the keyboard focus.
-    bool PaintSelection(HDC dc, const RECT &cell, bool focused) const noexcept;
-    std::optional<COLORREF> SelectedTextColor(bool focused) const noexcept;
+    // while the list has the keyboard focus. A style's selection that would
+    // hardly stand apart from `background` is left to the caller.
+    bool PaintSelection(HDC dc, const RECT &cell, bool focused, COLORREF background) const noexcept;
+    std::optional<COLORREF> SelectedTextColor(bool focused, COLORREF background) const noexcept;
 
 private:
+    bool DrawsSelection(bool focused, COLORREF background) const noexcept;
+
     HWND window_;
     HTHEME theme_ = nullptr;
+    // The middle of the style's selection without focus, as it draws it.
+    std::optional<COLORREF> inactiveFill_;
 };
 
 } // namespace platform::win32

@@ -5,6 +5,7 @@
 #include "tree/view/PanMark.h"
 #include "win32/Win32ControlPeer.h"
 #include "win32/Win32Dpi.h"
+#include "win32/Win32FocusCue.h"
 #include "win32/Win32FontMapping.h"
 #include "win32/Win32Strings.h"
 
@@ -39,19 +40,18 @@ constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
 constexpr int textMargin = platform::view::CellTextMargin;
 
-void FillLine(HDC dc, const LineSegment &line, int x, int y, int color)
+void FillLine(HDC dc, const LineSegment &line, int x, int y, COLORREF color)
 {
     RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};
-    ::FillRect(dc, &pixels, ::GetSysColorBrush(color));
+    ::FillRect(dc, &pixels, SolidBrush(dc, color));
 }
 
 // Dotted like the system's own tree lines.
 void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, int phase,
-                     const Win32TreeTheme &theme)
+                     const Win32TreeTheme &theme, const ListColors &colors)
 {
-    const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
     for (const LineSegment &line : decoration.lines)
-        ForEachDot(line, x, y, phase, [&](int px, int py) { ::SetPixelV(dc, px, py, lineColor); });
+        ForEachDot(line, x, y, phase, [&](int px, int py) { ::SetPixelV(dc, px, py, colors.lines); });
     if (const auto &button = decoration.button) {
         const POINT centre{x + button->box.left + button->box.width / 2,
                            y + button->box.top + button->box.height / 2};
@@ -59,11 +59,11 @@ void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, int 
             return;
         RECT box{x + button->box.left, y + button->box.top, x + button->box.Right(),
                  y + button->box.Bottom()};
-        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
-        ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        FillLine(dc, button->bar, x, y, COLOR_WINDOWTEXT);
+        ::FillRect(dc, &box, SolidBrush(dc, colors.background));
+        ::FrameRect(dc, &box, SolidBrush(dc, colors.lines));
+        FillLine(dc, button->bar, x, y, colors.text);
         if (button->stem)
-            FillLine(dc, *button->stem, x, y, COLOR_WINDOWTEXT);
+            FillLine(dc, *button->stem, x, y, colors.text);
     }
 }
 
@@ -314,6 +314,7 @@ void Win32TreeView::Paint()
     // Only the bands that need it are drawn, not the box around them: two
     // rows far apart (a focus move) cost those two rows.
     const std::vector<RECT> bands = UpdateBands(window_, RowsArea());
+    colors_ = ListColorsNow(peer_.BackgroundColor(), peer_.TextColor());
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window_, &paint);
     for (const RECT &band : bands)
@@ -392,19 +393,21 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
         int textLeft = left;
         if (isMain) {
             const RowDecoration decoration = core_.Decorate(node);
-            PaintDecoration(dc, decoration, left, y, core_.LinePhase(), theme_);
+            PaintDecoration(dc, decoration, left, y, core_.LinePhase(), theme_, colors_);
             textLeft += decoration.textLeft;
         }
         RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};
         const bool highlight = selected && (fullRow || isMain);
-        if (highlight && !theme_.PaintSelection(dc, cell, active))
-            ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        const CellColors &selection = active ? colors_.selected : colors_.selectedInactive;
+        if (highlight && !theme_.PaintSelection(dc, cell, active, colors_.background))
+            ::FillRect(dc, &cell, SolidBrush(dc, selection.fill));
         const std::wstring text = CellText(node, span.column, ttNormal);
         const int margin = ScaledFor(window_, textMargin);
         RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
-        ::SetTextColor(dc, highlight ? theme_.SelectedTextColor(active).value_or(
-                                           ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))
-                                     : peer_.TextColor());
+        const COLORREF textColor =
+            highlight ? theme_.SelectedTextColor(active, colors_.background).value_or(selection.text)
+                      : colors_.text;
+        ::SetTextColor(dc, textColor);
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (options.PaintOptions.Contains(toShowStaticText)) {
@@ -412,17 +415,23 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             const std::wstring extra = CellText(node, span.column, ttStatic);
             RECT staticRect{textRect.left + extent.cx + 2 * margin, y, textRect.right, y + h};
-            ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+            ::SetTextColor(dc, colors_.staticText);
             ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         if (isMain && active && node == tree_.FocusedNode() &&
             !options.PaintOptions.Contains(toHideFocusRect)) {
-            ::SetTextColor(dc, RGB(0, 0, 0));
-            ::DrawFocusRect(dc, &cell);
+            PaintDottedFrame(dc, cell, textColor);
         }
         ::RestoreDC(dc, saved);
     }
+}
+
+void Win32TreeView::SystemColorsChanged()
+{
+    // The style's parts hold the colours they were opened with.
+    theme_.Reopen();
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 std::wstring Win32TreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
@@ -530,10 +539,17 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETFOCUS:
         core_.FocusIn();
+        RepaintFrame(window_);
         return 0;
     case WM_KILLFOCUS:
         core_.FocusOut();
+        RepaintFrame(window_);
         return 0;
+    case WM_NCPAINT: {
+        const LRESULT result = ::DefWindowProcW(window_, message, wParam, lParam);
+        PaintFocusRing(window_, ListColorsNow(peer_.BackgroundColor(), peer_.TextColor()).focus);
+        return result;
+    }
     case WM_NOTIFY: {
         const auto &notification = *reinterpret_cast<const NMHDR *>(lParam);
         if (const auto result = header_.Notify(notification)) {
@@ -556,9 +572,10 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             FollowCore();
         return 0;
     case WM_THEMECHANGED:
-        theme_.Reopen();
-        Repaint();
-        return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        SystemColorsChanged();
+        break;
     case ReportErrorMessage:
         ReportPendingError();
         return 0;

@@ -6,6 +6,7 @@
 #include "win32/Win32Handles.h"
 #include "win32/Win32HeaderControl.h"
 #include "win32/Win32ScrollBars.h"
+#include "win32/Win32SystemColors.h"
 #include "win32/Win32TreeTheme.h"
 
 #include <exception>
@@ -73,6 +74,8 @@ private:
     void PaintPanMark(HDC dc, const platform::view::ViewRect &box);
     void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
                   const platform::view::ColumnLayout &columns);
+    // The system's colours, high contrast or style changed.
+    void SystemColorsChanged();
     // A cell's text from the tree; a failure is reported after the paint.
     std::wstring CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
     void ReportPendingError();
@@ -83,6 +86,8 @@ private:
     Win32HeaderControl header_;
     Win32TreeTheme theme_;
     FontHandle headerFont_;
+    // What the paint under way draws with, read from the system as it began.
+    ListColors colors_{};
     platform::view::TreeViewCore core_;
     NativeScrollBar vertical_;
     NativeScrollBar horizontal_;

@@ -51,6 +51,30 @@ void Register(HINSTANCE instance, const wchar_t *name, UINT style, HICON icon)
     throw Exception("Cannot create a window (error " + std::to_string(::GetLastError()) + ")");
 }
 
+struct ForwardedMessage
+{
+    WindowHandler *top;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+BOOL CALLBACK RefreshHandler(HWND window, LPARAM context)
+{
+    const auto &forwarded = *reinterpret_cast<const ForwardedMessage *>(context);
+    // A form's content window shares the form's handler.
+    if (WindowHandler *handler = HandlerOf(window); handler && handler != forwarded.top)
+        handler->SystemColorsChanged();
+    return TRUE;
+}
+
+BOOL CALLBACK ForwardMessage(HWND window, LPARAM context)
+{
+    const auto &forwarded = *reinterpret_cast<const ForwardedMessage *>(context);
+    ::SendMessageW(window, forwarded.message, forwarded.wParam, forwarded.lParam);
+    return TRUE;
+}
+
 } // namespace
 
 void WindowDeleter::operator()(HWND window) const noexcept
@@ -105,6 +129,23 @@ WindowHandle CreateSystemControl(const wchar_t *className, DWORD style, DWORD ex
 WindowHandler *HandlerOf(HWND window) noexcept
 {
     return window ? static_cast<WindowHandler *>(::GetPropW(window, handlerProperty)) : nullptr;
+}
+
+bool IsSystemColorsMessage(UINT message) noexcept
+{
+    return message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE || message == WM_THEMECHANGED;
+}
+
+void ForwardSystemColorsMessage(HWND top, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ForwardedMessage forwarded{HandlerOf(top), message, wParam, lParam};
+    if (forwarded.top)
+        forwarded.top->SystemColorsChanged();
+    // Brushes first, so that a control the message makes paint at once
+    // finds its parent's new background.
+    ::EnumChildWindows(top, RefreshHandler, reinterpret_cast<LPARAM>(&forwarded));
+    ::EnumChildWindows(top, ForwardMessage, reinterpret_cast<LPARAM>(&forwarded));
+    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background)

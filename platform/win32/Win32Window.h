@@ -20,6 +20,9 @@ public:
     virtual bool PreTranslateMessage(MSG & /*message*/) { return false; }
     // The density of the window's top-level window changed.
     virtual void DpiChanged() {}
+    // The system's colours, high-contrast setting or visual style changed:
+    // whatever was made from them is made anew.
+    virtual void SystemColorsChanged() {}
 
 protected:
     ~WindowHandler() = default;
@@ -45,6 +48,15 @@ WindowHandle CreateSystemControl(const wchar_t *className, DWORD style, DWORD ex
                                  WindowHandler &handler);
 
 WindowHandler *HandlerOf(HWND window) noexcept;
+
+// Whether `message` tells that the system's colours, high-contrast setting or
+// visual style changed.
+bool IsSystemColorsMessage(UINT message) noexcept;
+// Such a message reaches top-level windows only: `top` hands it on to every
+// window inside it, ours and the system's controls, after each of our
+// handlers has made anew what it made from the old colours; then all of it
+// is drawn again.
+void ForwardSystemColorsMessage(HWND top, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What a window that holds controls does with a message it leaves alone:
 // passes its controls' notifications on to their handlers, paints its
