@@ -149,7 +149,7 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == phonebook ]] || fail "$deb: package is not named phonebook"
 [[ $(dpkg-deb -f "$deb" Version) == 1.0.0.0 ]] || fail "$deb: version is not 1.0.0.0"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-nanum libqt6widgets6 libc6; do
+for needed in fonts-nanum libqt6widgets6 libc6 qt6-base-abi; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "$deb does not depend on $needed: Depends: $depends"
 done
 step "$(basename "$deb"): Depends: $depends"

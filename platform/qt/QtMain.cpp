@@ -4,6 +4,7 @@
 #include "forms/EntryPoint.h"
 #include "qt/QtBackend.h"
 #include "qt/QtCommandLine.h"
+#include "qt/QtTextScale.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
         return platform::qt::kUsageExitCode;
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::qt::FollowDesktopTextScale(qt);
 
     TApplication application(std::make_unique<platform::qt::QtBackend>());
     const platform::EntryArguments arguments{argc, argv};
