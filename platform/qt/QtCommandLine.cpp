@@ -127,7 +127,7 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
         const std::size_t equals = name.find('=');
         const bool joined = equals != std::string_view::npos;
         name = name.substr(0, equals);
-        if (name == "help" || name == "version")
+        if (joined && (name == "help" || name == "version"))
             return Failed("", argument, " takes no value");
         const QtOption *option = FindQtOption(name);
         if (!option)

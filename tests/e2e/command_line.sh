@@ -48,38 +48,51 @@ for documented in --help --version -platform -style -display; do
     grep -q -- "^ .*$documented\b" "$work/out" || fail "--help does not list $documented: $(shown)"
 done
 echo "ok: --help prints $(wc -l <"$work/out") lines of usage and exits 0"
-for arguments in --version "-style fusion --version"; do
+for arguments in --version "-style fusion --version" "-style=fusion -reverse --version"; do
     # shellcheck disable=SC2086 # one argument a word
     run_headless $arguments
     [[ $code -eq 0 && -z $err && $out == "phonebook $version" ]] || fail "$arguments: $(shown)"
 done
 echo "ok: --version prints '$out' and exits 0"
 
-# Each unusable command line: one line on stderr naming the argument, nothing on stdout, exit 2.
-while IFS='|' read -r arguments named; do
+# Without options, or with only the end of them, the program goes on to open its window: here it cannot.
+for arguments in "" --; do
+    # shellcheck disable=SC2086 # one argument a word
+    run_headless $arguments
+    [[ $code -eq 1 && -z $out && $err == *"cannot open its window"* ]] ||
+        fail "'$arguments' should go on to open the window: $(shown)"
+done
+echo "ok: no options, and '--' alone, go on to open the window"
+
+# Each unusable command line: one line on stderr saying what is wrong with which argument, nothing on
+# stdout, exit 2.
+while IFS='|' read -r arguments said; do
     # shellcheck disable=SC2086 # one argument a word
     run_headless $arguments
     lines=$(grep -c . <<<"$err" || true)
-    [[ $code -eq 2 && -z $out && $lines -eq 1 && $err == "phonebook: "*"'$named'"* ]] ||
-        fail "'$arguments' should fail with one line naming '$named': $(shown)"
+    [[ $code -eq 2 && -z $out && $lines -eq 1 && $err == "phonebook: $said (try 'phonebook --help')" ]] ||
+        fail "'$arguments' should fail with one line saying \"$said\": $(shown)"
     echo "ok: '$arguments' -> exit 2: $err"
 done <<'TABLE'
---bogus|--bogus
--x|-x
--style fusion --frobnicate|--frobnicate
-stray|stray
--- stray|stray
--style|-style
---help=yes|--help=yes
---version=2|--version=2
--reverse=1|-reverse=1
--platform=xcb|-platform=xcb
--qmljsdebugger|-qmljsdebugger
+--bogus|unknown option '--bogus'
+-x|unknown option '-x'
+-style fusion --frobnicate|unknown option '--frobnicate'
+-help|unknown option '-help'
+stray|unexpected argument 'stray'
+-- stray|unexpected argument 'stray'
+-|unexpected argument '-'
+-style|'-style' needs a value
+--help=yes|'--help=yes' takes no value
+--version=2|'--version=2' takes no value
+-reverse=1|'-reverse=1' takes no value
+-platform=xcb|'-platform=xcb' takes its value as the next argument
+-qmljsdebugger|'-qmljsdebugger' needs '=' and a value
 TABLE
 
 # An option Qt knows only on another platform is left over once Qt has taken its own.
 set +e
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" -platform offscreen -display :1 2>&1 >/dev/null)
+# Bounded: a program that took the option would open its window offscreen and stay.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$exe" -platform offscreen -display :1 2>&1 >/dev/null)
 code=$?
 set -e
 [[ $code -eq 2 && $err == "phonebook: Qt did not take '-display' on this platform"* ]] ||
