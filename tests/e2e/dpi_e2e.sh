@@ -6,7 +6,7 @@
 # that Qt's rounding of the window's edges takes); the strip must end on the device row where the
 # list begins; every column's caption must lie in its scaled header cell; and after three presses the rows
 # area must match, pixel for pixel, a reference drawn at the same ratio (tests/e2e/ListReference --ratio).
-# Prints the geometry at each density.
+# QT_SCALE_FACTOR, when set, multiplies every density. Prints the geometry at each density.
 # Usage: dpi_e2e.sh <phonebook-executable> <list-reference-tool> DPI...
 set -euo pipefail
 
@@ -48,19 +48,22 @@ fingerprint() {
     import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
 }
 
+# The density a layout pixel is drawn at: Xft.dpi times Qt's global factor, in whole dots per inch.
+global=${QT_SCALE_FACTOR:-1}
+density=96
 # A layout size at the density: the nearest device pixel, halves away from zero (sizes are positive).
-dpi=96
 scaled() {
-    echo $((($1 * dpi + 48) / 96))
+    echo $((($1 * density + 48) / 96))
 }
 ratio() {
-    awk -v d="$dpi" 'BEGIN { printf "%g", d / 96 }'
+    awk -v d="$density" 'BEGIN { printf "%g", d / 96 }'
 }
 
 # Room for the window at 2x (1724x1212 and its frame), so that no density has it shrunk to the screen.
 xsession_start --wm --dbus -- -screen 0 3840x2400x24
 frame=
 for dpi in "$@"; do
+    density=$(awk -v d="$dpi" -v g="$global" 'BEGIN { printf "%d", d * g + 0.5 }')
     # The window manager holds the server, so the resource outlives xrdb's connection.
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb cannot set Xft.dpi"
     [[ $(xrdb -query) == *"Xft.dpi:"*"$dpi"* ]] || fail "Xft.dpi is not $dpi: $(xrdb -query)"
@@ -71,7 +74,7 @@ for dpi in "$@"; do
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
     # At a fractional ratio Qt rounds the window's edges, not its size, so either may lose a pixel.
-    slack=$((dpi % 96 == 0 ? 0 : 1))
+    slack=$((density % 96 == 0 ? 0 : 1))
     within() {
         local d=$(($1 - $2))
         [[ ${d#-} -le $slack ]]
@@ -90,10 +93,12 @@ for dpi in "$@"; do
     shot=$work/window-$dpi.png
     import -window "$wid" "$shot" || fail "cannot take a screenshot of window $wid"
 
-    # The list's frame, in layout units: found at 96 dpi, where a layout pixel is a device pixel.
+    # The list's frame, in layout units: found at the first density, which must be a whole ratio.
     if [[ -z $frame ]]; then
-        [[ $dpi -eq 96 ]] || fail "the first density must be 96, to find the list's frame"
+        [[ $((density % 96)) -eq 0 ]] || fail "the first density ($density) must be a multiple of 96"
         find_list_frame --bottom "$shot" "$client_w" "$client_h"
+        [[ $((frame * 96 % density)) -eq 0 ]] || fail "a frame of $frame device pixels at $density dpi"
+        frame=$((frame * 96 / density))
     fi
 
     # The strip's bevel ends on the device row where the list begins.
@@ -105,7 +110,7 @@ for dpi in "$@"; do
         fail "at $dpi dpi the strip does not end at device row $seam (face $face, row above $shadow, row $seam $below)"
     # The button's label lies inside the scaled button.
     read -r ink ink_x ink_y < <(picture_ink "$shot" "$(scaled 32)" "$(scaled 8)" "$(scaled 97)" "$(scaled 25)")
-    [[ $ink -ge $((40 * dpi / 96 * dpi / 96)) && $ink_x -gt 0 && $ink_y -gt 0 ]] ||
+    [[ $ink -ge $((40 * density / 96 * density / 96)) && $ink_x -gt 0 && $ink_y -gt 0 ]] ||
         fail "at $dpi dpi the button at $(scaled 32),$(scaled 8) shows no label ($ink dark pixels at $ink_x,$ink_y)"
     # Each caption lies in its scaled header cell.
     header_y=$(scaled $((list_top + frame)))
