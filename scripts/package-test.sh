@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what a user gets: builds Release, installs into a scratch prefix and checks the files there, builds
-# the .deb, installs it with apt, runs the installed /usr/bin/phonebook once on a private Xvfb (one window,
+# the .deb, checks it with lintian (any error or warning fails; it must be the hardened build), installs it
+# with apt, reads its manual page, runs the installed /usr/bin/phonebook once on a private Xvfb (one window,
 # presses, alt+F4, exit code 0), and removes the package again, with anything apt pulled in for it.
 # Runs as root or through sudo (for apt-get). Refuses to run while a package named phonebook is installed,
 # because it would remove it at the end.
@@ -41,7 +42,7 @@ package_installed() {
 
 scripts/install-deps.sh
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream cpack:cmake identify:imagemagick \
-    dpkg-deb:dpkg; do
+    dpkg-deb:dpkg lintian:lintian readelf:binutils; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is not installed (Debian package ${tool#*:})"
 done
 if package_installed; then
@@ -148,7 +149,7 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == phonebook ]] || fail "$deb: package is not named phonebook"
 [[ $(dpkg-deb -f "$deb" Version) == 1.0.0.0 ]] || fail "$deb: version is not 1.0.0.0"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-nanum libqt6widgets6 libc6; do
+for needed in fonts-nanum libqt6widgets6 libc6 qt6-base-abi; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "$deb does not depend on $needed: Depends: $depends"
 done
 step "$(basename "$deb"): Depends: $depends"
@@ -158,6 +159,20 @@ if ! difference=$(diff <(files_under "$work/root") \
     fail "$deb holds other files than cmake --install (<: install only, >: package only):" \
         "$(printf '\n%s' "$difference")"
 fi
+
+# lintian with its informational tags shown: an error or a warning fails (no tag is overridden). It says
+# that it runs as root on every run; that line is no tag.
+step "lintian $(basename "$deb")"
+lintian_status=0
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" >&2 || true
+[[ $lintian_status -eq 0 ]] || fail "lintian reports errors or warnings on $deb (above)"
+# What lintian does not see: the binary is the hardened build (bound now, with checked functions).
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/phonebook >"$work/phonebook.bin"
+dynamic=$(readelf -d --dyn-syms -W "$work/phonebook.bin")
+grep -q 'FLAGS_1.*NOW' <<<"$dynamic" || fail "/usr/bin/phonebook is not linked with -z now"
+grep -q ' __[a-z_]*_chk@' <<<"$dynamic" ||
+    fail "/usr/bin/phonebook calls no checked function: built without -D_FORTIFY_SOURCE"
 
 before_install=$work/before-install
 installed_packages >"$before_install"
@@ -170,6 +185,13 @@ check_tree /usr "$id"
 exec_line=$(grep -m1 '^Exec=' "/usr/share/applications/$id.desktop")
 [[ $(command -v "${exec_line#Exec=}") == /usr/bin/phonebook ]] ||
     fail "the desktop entry's $exec_line does not start /usr/bin/phonebook"
+
+man_text=$(MANWIDTH=80 man -l -P cat /usr/share/man/man1/phonebook.1.gz 2>&1) ||
+    fail "man cannot show the manual page: $man_text"
+[[ $man_text == *"phonebook - small phone-book window"* && $man_text == *"--version"* ]] ||
+    fail "the manual page lacks its name or --version:$(printf '\n%s' "$man_text")"
+[[ $(/usr/bin/phonebook --version) == "phonebook $(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "/usr/bin/phonebook --version does not name the package's version"
 
 step "running the installed /usr/bin/phonebook"
 tests/e2e/window_e2e.sh /usr/bin/phonebook "$build_dir/tests/ListReference" "$work/installed.png" || fail "the installed program did not pass"

@@ -3,6 +3,8 @@
 #include "forms/Application.h"
 #include "forms/EntryPoint.h"
 #include "qt/QtBackend.h"
+#include "qt/QtCommandLine.h"
+#include "qt/QtTextScale.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -38,18 +41,35 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext &, const QString &
     std::_Exit(EXIT_FAILURE);
 }
 
+// What the command line asks for before a window is opened: an exit code
+// when the program ends here, nothing when it goes on.
+std::optional<int> Answer(const platform::qt::CommandLine &commandLine)
+{
+    using Action = platform::qt::CommandLine::Action;
+    if (commandLine.action == Action::Run)
+        return std::nullopt;
+    const bool failed = commandLine.action == Action::Error;
+    std::fputs(commandLine.text.c_str(), failed ? stderr : stdout);
+    return failed ? platform::qt::kUsageExitCode : EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The command line is the program's to ignore, so Qt does not see it
-    // either: only the program name goes on.
-    int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
+    if (const auto exitCode = Answer(platform::qt::ReadCommandLine(argc, argv, PHONEBOOK_VERSION)))
+        return *exitCode;
+    // Qt takes its own options out of argc/argv; the program has none that
+    // need a window, so whatever is left is one Qt did not take here.
     const QtMessageHandler previous = qInstallMessageHandler(StartUpMessages);
-    QApplication qt(qtArgc, qtArgv);
+    QApplication qt(argc, argv);
     qInstallMessageHandler(previous);
+    if (const std::string leftOver = platform::qt::LeftOverError(argc, argv); !leftOver.empty()) {
+        std::fputs(leftOver.c_str(), stderr);
+        return platform::qt::kUsageExitCode;
+    }
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::qt::FollowDesktopTextScale(qt);
 
     TApplication application(std::make_unique<platform::qt::QtBackend>());
     const platform::EntryArguments arguments{argc, argv};

@@ -5,7 +5,10 @@
 // ending at the bottom edge, the last one selected and focused.
 // window_e2e.sh and flood_e2e.sh compare a screenshot's cells with it. Run it
 // on the display the program runs on, so that both draw with the same fonts.
-// Usage: ListReference [--end] OUT.png WIDTH HEIGHT ROWS
+// With --ratio R X Y the rows area sits at X,Y in a picture of the client
+// area drawn at a device-pixel ratio of R, as the window draws it at that ratio
+// (dpi_e2e.sh); sizes and places stay in the window's own units.
+// Usage: ListReference [--end] [--ratio R X Y] OUT.png WIDTH HEIGHT ROWS
 #include "forms/Font.h"
 #include "qt/QtFontMapping.h"
 #include "qt/QtListColors.h"
@@ -17,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPoint>
+#include <QSizeF>
 
 #include <cstdio>
 
@@ -28,8 +33,16 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: ListReference [--end] OUT.png WIDTH HEIGHT ROWS\n");
+    qreal ratio = 1;
+    QPoint origin;
+    if (argc > 4 && QString(argv[1]) == "--ratio") {
+        ratio = QString(argv[2]).toDouble();
+        origin = QPoint(QString(argv[3]).toInt(), QString(argv[4]).toInt());
+        argc -= 4;
+        argv += 4;
+    }
+    if (argc != 5 || ratio <= 0) {
+        std::fprintf(stderr, "usage: ListReference [--end] [--ratio R X Y] OUT.png WIDTH HEIGHT ROWS\n");
         return 2;
     }
     const int width = QString(argv[2]).toInt();
@@ -49,10 +62,13 @@ int main(int argc, char **argv)
     const platform::view::ColumnLayout columns(header, width);
     const QString texts[] = {QString::fromUtf8("퀴마토"), "02-1234-5678", QString::fromUtf8("남자")};
 
-    QImage image(width, height, QImage::Format_RGB32);
+    const QSize logical(origin.x() + width, origin.y() + height);
+    QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     const QPalette palette = QApplication::palette();
     image.fill(palette.color(QPalette::Active, QPalette::Base));
     QPainter painter(&image);
+    painter.translate(origin);
     const QFont font = platform::qt::MapFont(TFont{});
     painter.setFont(font);
     painter.setPen(palette.color(QPalette::Active, QPalette::Text));
