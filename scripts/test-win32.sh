@@ -5,7 +5,7 @@
 # prefix (32-bit for the one, 64-bit for the other) and a private Xvfb, both gone at the end. Installs what is
 # missing first (the i386 architecture for Wine, MinGW-w64, Wine, fonts, Xvfb, xdotool, ImageMagick, icoutils,
 # GoogleTest's sources). Runs as root or through sudo (for apt-get). Exits non-zero if anything fails.
-# Usage: scripts/test-win32.sh [32|64]   (one build only; both by default)
+# Usage: scripts/test-win32.sh [32|64]   (the tests of one build only; both by default, and both are built)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -85,10 +85,11 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Runs the tests of build directory $1 in a fresh prefix of architecture $2 on an X server of their own; in a
-# subshell, so that both builds can run at once.
+# Runs the tests of build directory $1 (but those that ctest's arguments $3... leave out) in a fresh prefix of
+# architecture $2 on an X server of their own; in a subshell, so that both builds can run at once.
 run_tests() (
     local build_dir=$1 arch=$2
+    shift 2
     work=$(mktemp -d)
     xvfb_pid=
     # shellcheck disable=SC2317 # run by the trap
@@ -108,34 +109,44 @@ run_tests() (
     start_xvfb
     wine_prefix_make "$work" "$arch"
     echo "test-win32: running the tests in $build_dir under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
-    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs" "$@"
 )
 
 install_deps
-# Each build gets half of the processors while both run.
+# The 64-bit build comes first: the 32-bit build's installer carries its program. Each build's tests then run
+# beside the other's, on half of the processors each.
 jobs=${PHONEBOOK_JOBS:-$(nproc)}
+started=$SECONDS
+PHONEBOOK_JOBS=$jobs scripts/build-win32.sh --64 build-win64 -DPHONEBOOK_WIN32_BUILD="$root/build-win32"
+PHONEBOOK_JOBS=$jobs scripts/build-win32.sh build-win32 -DPHONEBOOK_WIN64_PROGRAM="$root/build-win64/app/phonebook.exe"
+echo "test-win32: both builds took $((SECONDS - started)) s" >&2
 if [[ ${#arches[@]} -gt 1 ]]; then
     jobs=$(((jobs + 1) / 2))
 fi
 pids=()
+logs=()
 for arch in "${arches[@]}"; do
     if [[ $arch == 32 ]]; then
-        build_dir=build-win32 build_args=() prefix_arch=win32
+        build_dir=build-win32 prefix_arch=win32 excluded=()
     else
-        build_dir=build-win64 build_args=(--64) prefix_arch=win64
+        # Wine's oleacc answers no 64-bit program (CreateStdAccessibleObject and AccessibleObjectFromWindow
+        # give E_NOINTERFACE even for a system button): the MSAA readings run in the 32-bit build only.
+        build_dir=build-win64 prefix_arch=win64
+        excluded=(-E '^Win32(Accessibility|Dpi[0-9]+|Theme_.*)$')
+        export GTEST_FILTER='-ListWindow.AScreenReader*'
     fi
     # Each half's output goes to a log of its own, shown as a whole once it ends, so that the two do not mix.
     log=$(mktemp)
     logs+=("$log")
     (
         started=$SECONDS
-        PHONEBOOK_JOBS=$jobs scripts/build-win32.sh "${build_args[@]}" "$build_dir" &&
-            run_tests "$build_dir" "$prefix_arch"
-        status=$?
-        echo "test-win32: $build_dir took $((SECONDS - started)) s" >&2
+        status=0
+        run_tests "$build_dir" "$prefix_arch" "${excluded[@]}" || status=$?
+        echo "test-win32: the tests in $build_dir took $((SECONDS - started)) s" >&2
         exit "$status"
     ) >"$log" 2>&1 &
     pids+=($!)
+    unset GTEST_FILTER
 done
 failed=()
 for i in "${!pids[@]}"; do
