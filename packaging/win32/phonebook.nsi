@@ -134,8 +134,10 @@ Section "Install"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\phonebook.exe,0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; In place (_?=): run from a copy of itself, as it would be otherwise, its caller would get the copy
+    ; starter's exit code, not its own.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ; In kilobytes, as Add/Remove Programs shows it.
@@ -154,23 +156,16 @@ Section "Uninstall"
     ${EndIf}
     SetShellVarContext all
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    ; This runs from a copy of the uninstaller that the one started made in the
-    ; temporary folder; until that one has ended, its file is in use and will
-    ; not go. Give it a few seconds rather than leave it behind.
-    StrCpy $0 0
-    ${Do}
-        ClearErrors
-        Delete "$INSTDIR\uninstall.exe"
-        ${IfNot} ${Errors}
-            ${ExitDo}
-        ${EndIf}
-        IntOp $0 $0 + 1
-        ${If} $0 >= 50
-            ${ExitDo}
-        ${EndIf}
-        Sleep 100
-    ${Loop}
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    Delete "$INSTDIR\uninstall.exe"
     ; Only if empty: whatever else the user put there stays.
     RMDir "$INSTDIR"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ; Run in place, the uninstaller's own file cannot go while it runs: a hidden command processor removes
+    ; it, and the folder if that is then empty, once it has ended. Neither may stand in the folder.
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+        SetOutPath "$TEMP"
+        ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c cd /d "$TEMP" & \
+            for /l %i in (1,1,100) do (del "$INSTDIR\uninstall.exe" >nul 2>&1 & \
+            if not exist "$INSTDIR\uninstall.exe" (rmdir "$INSTDIR" >nul 2>&1 & exit) & ping -n 2 127.0.0.1 >nul)' SW_HIDE
+    ${EndIf}
 SectionEnd

@@ -5,18 +5,19 @@
 # and the silent uninstall named in the entry (QuietUninstallString) both fail (non-zero) and change nothing;
 # once it is closed the upgrade replaces the program and the uninstall takes everything away again, leaving
 # the prefix as it was.
-# Usage: installer_wine.sh <phonebook-…-setup.exe> <version> <phonebook.exe it must install>
+# Usage: installer_wine.sh <phonebook-…-setup.exe> <version> <phonebook.exe it must install> <RunCommandLine.exe>
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them; works in a copy of that prefix, on an X
 #   server of its own (tests/win32/prefix_copy.sh), so that it can run beside the other tests.
 set -euo pipefail
 
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 <setup.exe> <version> <phonebook.exe>" >&2
+if [[ $# -ne 4 ]]; then
+    echo "usage: $0 <setup.exe> <version> <phonebook.exe> <RunCommandLine.exe>" >&2
     exit 2
 fi
 setup=$1
 version=$2
 program=$3
+run_command_line=$4
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $setup ]] || fail "no such installer: $setup"
@@ -34,30 +35,33 @@ key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 export_key() {
     local file=$work/export.reg
     rm -f "$file"
-    wine regedit /E "$(winepath -w "$file")" "$1" >/dev/null 2>&1 || true
+    # The 64-bit view, where a 64-bit system keeps the 64-bit program's entry (a 32-bit system has only one).
+    wine reg export "$1" "$(winepath -w "$file")" /y /reg:64 >/dev/null 2>&1 || true
     [[ -f $file ]] && iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | grep -v '^Windows Registry Editor' || true
 }
 # What an installation could leave behind or change: the files under Program Files and the Start menu, with
-# their sizes and times of change, and the uninstall entries.
+# their sizes and times of change (the installer keeps a file's own time of change, the system notes the
+# write), and the uninstall entries.
 snapshot() {
-    (cd "$drive" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" -printf '%p %s %T@\n' | sort)
+    (cd "$drive" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" -printf '%p %s %T@ %C@\n' | sort)
     export_key "$key"
 }
-# Runs the installer or uninstaller $2... silently; $1 names the run. Prints its exit code.
+# Runs the command line $2 as the system would and prints its exit code; $1 names the run. Then waits for
+# whatever the run started (an uninstaller's clean-up of its own file), unless the program runs, which keeps
+# the prefix's server up: a run refused for it leaves nothing running.
 run_silently() {
     local what=$1 status=0
-    shift
-    wine "$@" /S >"$work/$what.log" 2>&1 </dev/null || status=$?
-    # An uninstaller runs on from a copy of itself, so that it can remove its own file: wait for all of it.
-    wineserver -w
+    wine "$run_command_line" "$2" >"$work/$what.log" 2>&1 </dev/null || status=$?
+    if [[ -z $app_pid ]] || app_exited; then
+        wineserver -w
+    fi
     echo "$what: exit code $status" >&2
     echo "$status"
 }
-
 (cd "$drive" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" | sort) >"$work/before.txt"
 export_key "$key" >>"$work/before.txt"
 
-[[ $(run_silently install "$setup") -eq 0 ]] || fail "the silent install failed: $(cat "$work/install.log")"
+[[ $(run_silently install "\"$(winepath -w "$setup")\" /S") -eq 0 ]] || fail "the silent install failed: $(cat "$work/install.log")"
 
 [[ -f $install_dir/phonebook.exe ]] || fail "no phonebook.exe under Program Files after the install"
 cmp -s "$install_dir/phonebook.exe" "$program" || fail "the installed phonebook.exe is not $program"
@@ -79,8 +83,8 @@ expect_value DisplayName '"전화번호부"'
 expect_value DisplayVersion "\"$version\""
 expect_value DisplayIcon '"C:\\Program Files\\Phonebook\\phonebook.exe,0"'
 expect_value Publisher '"Phonebook"'
-expect_value UninstallString '"\"C:\\Program Files\\Phonebook\\uninstall.exe\""'
-expect_value QuietUninstallString '"\"C:\\Program Files\\Phonebook\\uninstall.exe\" /S"'
+expect_value UninstallString '"\"C:\\Program Files\\Phonebook\\uninstall.exe\" _?=C:\\Program Files\\Phonebook"'
+expect_value QuietUninstallString '"\"C:\\Program Files\\Phonebook\\uninstall.exe\" /S _?=C:\\Program Files\\Phonebook"'
 expect_value VersionMajor "dword:$(printf %08x "${version%%.*}")"
 minor=${version#*.}
 expect_value VersionMinor "dword:$(printf %08x "${minor%%.*}")"
@@ -95,7 +99,8 @@ actual=$(($(du -sk "$install_dir" | cut -f1)))
 [[ $kilobytes -gt 0 && $kilobytes -le $((actual + 8)) && $kilobytes -ge $((actual / 2)) ]] ||
     fail "EstimatedSize says $kilobytes KB, the installation takes $actual KB"
 
-quiet=$(sed -n 's/^"QuietUninstallString"="\\"\(.*\)\\" \/S"$/\1/p' <<<"$entry" | sed 's/\\\\/\\/g')
+# The entry's own silent uninstall, as Add/Remove Programs runs it.
+quiet=$(sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' <<<"$entry" | sed 's/\\\(.\)/\1/g')
 
 # The installed program, as the shortcut starts it.
 start_program "$install_dir/phonebook.exe"
@@ -104,11 +109,10 @@ wid=$(find_window Form1 30)
 # While it runs: an upgrade (here from an older version, as the entry says) and an uninstall must both fail
 # and leave everything as it was.
 wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Phonebook' /v DisplayVersion /d 0.9.0.0 /f \
-    >/dev/null 2>&1 || fail "cannot mark the installation as an older version"
-wineserver -w
+    /reg:64 >/dev/null 2>&1 || fail "cannot mark the installation as an older version"
 snapshot >"$work/running.txt"
 grep -qxF '"DisplayVersion"="0.9.0.0"' "$work/running.txt" || fail "the entry was not marked as an older version"
-status=$(run_silently upgrade-while-running "$setup")
+status=$(run_silently upgrade-while-running "\"$(winepath -w "$setup")\" /S")
 [[ $status -ne 0 ]] || fail "a silent upgrade over a running copy succeeded"
 snapshot | diff -u "$work/running.txt" - >&2 || fail "a silent upgrade over a running copy changed the installation"
 status=$(run_silently uninstall-while-running "$quiet")
@@ -121,7 +125,7 @@ xdotool key --clearmodifiers alt+F4
 expect_exit_zero "alt+F4 in the installed program"
 
 # Closed, the upgrade replaces the program and updates the entry.
-[[ $(run_silently upgrade "$setup") -eq 0 ]] || fail "the silent upgrade failed: $(cat "$work/upgrade.log")"
+[[ $(run_silently upgrade "\"$(winepath -w "$setup")\" /S") -eq 0 ]] || fail "the silent upgrade failed: $(cat "$work/upgrade.log")"
 cmp -s "$install_dir/phonebook.exe" "$program" || fail "after the upgrade the installed phonebook.exe is not $program"
 program_line() {
     grep '^Program Files/Phonebook/phonebook.exe ' "$1"
@@ -132,7 +136,6 @@ snapshot >"$work/upgraded.txt"
 grep -qxF "\"DisplayVersion\"=\"$version\"" <<<"$(export_key "$key\\Phonebook")" ||
     fail "after the upgrade the entry does not say version $version"
 
-# The entry's own silent uninstall, as Add/Remove Programs would run it.
 [[ $(run_silently uninstall "$quiet") -eq 0 ]] || fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
 (cd "$drive" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" | sort) >"$work/after.txt"
 export_key "$key" >>"$work/after.txt"
