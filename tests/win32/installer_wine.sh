@@ -3,8 +3,8 @@
 # under Program Files, a Start-menu shortcut "전화번호부" to it with its icon, and its Add/Remove Programs
 # entry in the registry; the installed program starts and shows its window. While it runs, a silent upgrade
 # and the silent uninstall named in the entry (QuietUninstallString) both fail (non-zero) and change nothing;
-# once it is closed the upgrade replaces the program and the uninstall takes everything away again, leaving
-# the prefix as it was.
+# once it is closed the upgrade replaces the program. Installed once more page by page, the last page starts
+# the program; the uninstall then takes everything away again, leaving the prefix as it was.
 # Usage: installer_wine.sh <phonebook-…-setup.exe> <version> <phonebook.exe it must install> <RunCommandLine.exe>
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them; works in a copy of that prefix, on an X
 #   server of its own (tests/win32/prefix_copy.sh), so that it can run beside the other tests.
@@ -136,8 +136,35 @@ snapshot >"$work/upgraded.txt"
 grep -qxF "\"DisplayVersion\"=\"$version\"" <<<"$(export_key "$key\\Phonebook")" ||
     fail "after the upgrade the entry does not say version $version"
 
+# Once more as a person installs: Return on each page; on the last one, whose box to start the program is
+# ticked, Return ends the installer and starts the program.
+start_program "$setup"
+setup_wid=$(find_window '전화번호부 설치 *' 30)
+program_window() {
+    xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1
+}
+for _ in $(seq 30); do
+    if [[ -n $(program_window) ]] || app_exited; then
+        break
+    fi
+    xdotool windowfocus --sync "$setup_wid" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers Return
+    sleep 1
+done
+expect_exit_zero "Return on the installer's pages"
+wait_until 20 program_window >/dev/null || fail "the installer's last page did not start the program"
+wid=$(program_window)
+xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+# shellcheck disable=SC2317 # run by wait_until
+program_closed() {
+    [[ -z $(program_window) ]]
+}
+wait_until 15 program_closed || fail "the program the installer started did not close on alt+F4"
+wineserver -w
+
 [[ $(run_silently uninstall "$quiet") -eq 0 ]] || fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
 (cd "$drive" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" | sort) >"$work/after.txt"
 export_key "$key" >>"$work/after.txt"
 diff -u "$work/before.txt" "$work/after.txt" >&2 || fail "the uninstall left the prefix changed (diff above)"
-echo "OK: silent install, shortcut and uninstall entry; upgrade and uninstall refused (non-zero, nothing changed) while the program ran; after it closed, silent upgrade and uninstall, which left nothing"
+echo "OK: silent install, shortcut and uninstall entry; upgrade and uninstall refused (non-zero, nothing changed) while the program ran; after it closed, silent upgrade; an install page by page, whose last page started the program; silent uninstall, which left nothing"
