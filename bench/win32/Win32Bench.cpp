@@ -177,9 +177,9 @@ Sweep Run(const Options &options)
         for (Contender &c : all) {
             const double limit = options.fillLimitSeconds * (c.result.kind == ListKind::Ours ? 2 : 1);
             if (c.refusal.empty())
-                c.refusal =
-                    c.estimate.Refusal(static_cast<double>(rows), pressRounds, limit,
-                                       options.memoryLimitBytes, wideProcess ? ", beyond the memory limit" : ", beyond what one 32-bit process holds");
+                c.refusal = c.estimate.Refusal(
+                    static_cast<double>(rows), pressRounds, limit, options.memoryLimitBytes,
+                    wideProcess ? ", beyond the memory limit" : ", beyond what one 32-bit process holds");
             if (!c.refusal.empty()) {
                 c.result.presses.push_back({rows, std::nullopt, 0, c.refusal, 0, 0});
                 c.result.memorySkipped[rows] = c.refusal;

@@ -18,7 +18,8 @@ int wmain(int argc, wchar_t **argv)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
         std::fprintf(stderr, "RunCommandLine: cannot start it (error %lu)\n", ::GetLastError());
         return 127;
     }
