@@ -3,6 +3,8 @@
 // density and the rectangle the system suggests, here <left> <top> <width>
 // <height> in screen pixels. Exits non-zero when there is no window to tell.
 //   SendDpiChanged <dpi> <left> <top> <width> <height>
+#include "SharedRect.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,31 +23,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const RECT suggested{number(2), number(3), number(2) + number(4), number(3) + number(5)};
-    // The RECT must be readable in the program's process: it lies at the same
-    // address in both, whether or not the message is carried across.
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(form, &process);
-    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
-    void *remote =
-        target ? ::VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
-               : nullptr;
-    void *local =
-        remote ? ::VirtualAlloc(remote, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
-    int status = 1;
-    if (remote && local == remote) {
-        *static_cast<RECT *>(local) = suggested;
-        ::WriteProcessMemory(target, remote, &suggested, sizeof suggested, nullptr);
-        const auto dpi = static_cast<WORD>(number(1));
-        ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
-        status = 0;
-    } else {
+    const SharedRect shared(form, suggested);
+    if (!shared.Valid()) {
         std::fputs("SendDpiChanged: no RECT at one address in both processes\n", stderr);
+        return 1;
     }
-    if (local)
-        ::VirtualFree(local, 0, MEM_RELEASE);
-    if (remote)
-        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
-    if (target)
-        ::CloseHandle(target);
-    return status;
+    const auto dpi = static_cast<WORD>(number(1));
+    ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), shared.Param());
+    return 0;
 }
