@@ -15,8 +15,6 @@ TRect ToRect(const QRect &rect)
 
 QRect FitFrameInto(const QRect &frame, const QRect &area)
 {
-    if (area.isEmpty())
-        return frame;
     const TRect fitted = backend::FitFrameInto(ToRect(frame), ToRect(area));
     return {fitted.Left, fitted.Top, fitted.Width, fitted.Height};
 }
