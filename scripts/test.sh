@@ -2,8 +2,8 @@
 # Builds and runs every test: a Release build in build/ (and the .deb made from it), an ASan+UBSan+LSan
 # build in build-asan/, the window tests under ThreadSanitizer in build-tsan/; beside those, the Windows
 # builds under Wine (build-win32/, build-win64/) and a minute of fuzzing (build-fuzz/). Tests that drive the
-# real executable get a private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the offscreen platform
-# themselves. Each stage says how long it took. Exits non-zero if anything fails.
+# real executable get a private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the
+# offscreen platform themselves. Each stage says how long it took. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
