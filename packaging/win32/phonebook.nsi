@@ -69,7 +69,7 @@ Function ${PREFIX}EnsureNotRunning
             Return
         ${EndIf}
     ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT}이(가) 실행 중입니다.$\r$\n$\r$\n\
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT}가 실행 중입니다.$\r$\n$\r$\n\
         프로그램을 닫은 다음 [다시 시도]를 누르십시오. [취소]를 누르면 아무것도 바꾸지 않고 끝냅니다." \
         /SD IDCANCEL IDRETRY check
     SetErrorLevel ${EXIT_IN_USE}
