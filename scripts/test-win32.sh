@@ -85,11 +85,10 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Runs the tests of build directory $1 (but those that ctest's arguments $3... leave out) in a fresh prefix of
-# architecture $2 on an X server of their own; in a subshell, so that both builds can run at once.
+# Runs the tests of build directory $1 in a fresh prefix of architecture $2 on an X server of their own; in a
+# subshell, so that both builds can run at once.
 run_tests() (
     local build_dir=$1 arch=$2
-    shift 2
     work=$(mktemp -d)
     xvfb_pid=
     # shellcheck disable=SC2317 # run by the trap
@@ -109,7 +108,7 @@ run_tests() (
     start_xvfb
     wine_prefix_make "$work" "$arch"
     echo "test-win32: running the tests in $build_dir under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
-    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs" "$@"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs"
 )
 
 install_deps
@@ -127,13 +126,9 @@ pids=()
 logs=()
 for arch in "${arches[@]}"; do
     if [[ $arch == 32 ]]; then
-        build_dir=build-win32 prefix_arch=win32 excluded=()
+        build_dir=build-win32 prefix_arch=win32
     else
-        # Wine's oleacc answers no 64-bit program (CreateStdAccessibleObject and AccessibleObjectFromWindow
-        # give E_NOINTERFACE even for a system button): the MSAA readings run in the 32-bit build only.
         build_dir=build-win64 prefix_arch=win64
-        excluded=(-E '^Win32(Accessibility|Dpi[0-9]+|Theme_.*)$')
-        export GTEST_FILTER='-ListWindow.AScreenReader*'
     fi
     # Each half's output goes to a log of its own, shown as a whole once it ends, so that the two do not mix.
     log=$(mktemp)
@@ -141,12 +136,11 @@ for arch in "${arches[@]}"; do
     (
         started=$SECONDS
         status=0
-        run_tests "$build_dir" "$prefix_arch" "${excluded[@]}" || status=$?
+        run_tests "$build_dir" "$prefix_arch" || status=$?
         echo "test-win32: the tests in $build_dir took $((SECONDS - started)) s" >&2
         exit "$status"
     ) >"$log" 2>&1 &
     pids+=($!)
-    unset GTEST_FILTER
 done
 failed=()
 for i in "${!pids[@]}"; do
