@@ -15,6 +15,8 @@ command -v gnuplot >/dev/null || { echo "plot_press_cost: gnuplot is missing (sc
 mkdir -p "$(dirname "$png")"
 
 columns=$(head -n 1 "$tsv" | awk -F '\t' '{ print NF }')
+# Room past the largest size measured, as on the left of the smallest.
+largest=$(tail -n +2 "$tsv" | cut -f 1 | sort -n | tail -n 1)
 plot=
 for ((i = 2; i <= columns; i++)); do
     name=$(head -n 1 "$tsv" | cut -f "$i")
@@ -29,7 +31,7 @@ set output '$png'
 set datafile separator '\t'
 set datafile missing '-'
 set logscale xy
-set xrange [300:3e7]
+set xrange [300:$((largest * 3))]
 set format x '10^{%T}'
 set format y '10^{%T}'
 set grid xtics ytics mxtics mytics

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Windows executable and its tests (scripts/build-win32.sh, into build-win32/) and runs them under
-# Wine: the unit tests, the resource check, the window driven like a person, the start-up failure path. Each
-# run gets a fresh Wine prefix and a private Xvfb, both gone at the end. Installs what is missing first (the
-# i386 architecture for Wine, MinGW-w64, Wine, fonts, Xvfb, xdotool, ImageMagick, icoutils, GoogleTest's
-# sources). Runs as root or through sudo (for apt-get). Exits non-zero if anything fails.
+# Builds the Windows executables and their tests for 32-bit (build-win32/) and 64-bit Windows (build-win64/,
+# scripts/build-win32.sh --64) and runs both under Wine, side by side: the unit tests, the resource check, the
+# window driven like a person, the start-up failure path, the installer. Each build's run gets a fresh Wine
+# prefix (32-bit for the one, 64-bit for the other) and a private Xvfb, both gone at the end. Installs what is
+# missing first (the i386 architecture for Wine, MinGW-w64, Wine, fonts, Xvfb, xdotool, ImageMagick, icoutils,
+# GoogleTest's sources). Runs as root or through sudo (for apt-get). Exits non-zero if anything fails.
+# Usage: scripts/test-win32.sh [32|64]   (the tests of one build only; both by default, and both are built)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,7 +17,8 @@ if [[ $EUID -ne 0 ]]; then
 fi
 
 packages=(
-    cmake ninja-build g++-mingw-w64-i686 nlohmann-json3-dev googletest wine wine32:i386 fonts-wine fonts-nanum
+    cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 nlohmann-json3-dev googletest wine wine32:i386
+    wine64 fonts-wine fonts-nanum
     xvfb xdotool x11-utils imagemagick icoutils python3
 )
 # The Windows installer (packaging/win32) is made by NSIS.
@@ -46,22 +49,21 @@ install_deps() {
     fi
 }
 
-work=$(mktemp -d)
-xvfb_pid=
-# shellcheck disable=SC2317 # run by the trap
-cleanup() {
-    if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
-        wineserver -k 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
+arches=(32 64)
+if [[ $# -gt 0 ]]; then
+    [[ $# -eq 1 && $1 =~ ^(32|64)$ ]] || {
+        echo "usage: scripts/test-win32.sh [32|64]" >&2
+        exit 2
+    }
+    arches=("$1")
+fi
+
+# shellcheck source=tests/win32/wine_prefix.sh
+source "$root/tests/win32/wine_prefix.sh"
+fail() {
+    echo "test-win32: $*" >&2
+    exit 1
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 start_xvfb() {
     # 1920x1080: the window stands at 515,137 and is 870 px wide with its frame. Xvfb picks a free display
@@ -71,13 +73,11 @@ start_xvfb() {
     local tries=200
     until grep -qx '[0-9]\+' "$work/display"; do
         if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "test-win32: Xvfb failed: $(cat "$work/xvfb.log")" >&2
-            exit 1
+            fail "Xvfb failed: $(cat "$work/xvfb.log")"
         fi
         tries=$((tries - 1))
         if [[ $tries -le 0 ]]; then
-            echo "test-win32: Xvfb did not start within 10 s" >&2
-            exit 1
+            fail "Xvfb did not start within 10 s"
         fi
         sleep 0.05
     done
@@ -85,18 +85,70 @@ start_xvfb() {
     export DISPLAY
 }
 
-# shellcheck source=tests/win32/wine_prefix.sh
-source "$root/tests/win32/wine_prefix.sh"
-fail() {
-    echo "test-win32: $*" >&2
-    exit 1
-}
+# Runs the tests of build directory $1 in a fresh prefix of architecture $2 on an X server of their own; in a
+# subshell, so that both builds can run at once.
+run_tests() (
+    local build_dir=$1 arch=$2
+    work=$(mktemp -d)
+    xvfb_pid=
+    # shellcheck disable=SC2317 # run by the trap
+    cleanup() {
+        if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
+            wineserver -k 2>/dev/null || true
+        fi
+        if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+            kill "$xvfb_pid" 2>/dev/null || true
+            wait "$xvfb_pid" 2>/dev/null || true
+        fi
+        rm -rf "$work"
+    }
+    trap cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    start_xvfb
+    wine_prefix_make "$work" "$arch"
+    echo "test-win32: running the tests in $build_dir under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs"
+)
 
 install_deps
-scripts/build-win32.sh build-win32
-
-start_xvfb
-wine_prefix_make "$work"
-echo "test-win32: running the tests in build-win32 under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
-ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"${PHONEBOOK_JOBS:-$(nproc)}"
-echo "test-win32: all tests passed"
+# The 64-bit build comes first: the 32-bit build's installer carries its program. Each build's tests then run
+# beside the other's, on half of the processors each.
+jobs=${PHONEBOOK_JOBS:-$(nproc)}
+started=$SECONDS
+PHONEBOOK_JOBS=$jobs scripts/build-win32.sh --64 build-win64 -DPHONEBOOK_WIN32_BUILD="$root/build-win32"
+PHONEBOOK_JOBS=$jobs scripts/build-win32.sh build-win32 -DPHONEBOOK_WIN64_PROGRAM="$root/build-win64/app/phonebook.exe"
+echo "test-win32: both builds took $((SECONDS - started)) s" >&2
+if [[ ${#arches[@]} -gt 1 ]]; then
+    jobs=$(((jobs + 1) / 2))
+fi
+pids=()
+logs=()
+for arch in "${arches[@]}"; do
+    if [[ $arch == 32 ]]; then
+        build_dir=build-win32 prefix_arch=win32
+    else
+        build_dir=build-win64 prefix_arch=win64
+    fi
+    # Each half's output goes to a log of its own, shown as a whole once it ends, so that the two do not mix.
+    log=$(mktemp)
+    logs+=("$log")
+    (
+        started=$SECONDS
+        status=0
+        run_tests "$build_dir" "$prefix_arch" || status=$?
+        echo "test-win32: the tests in $build_dir took $((SECONDS - started)) s" >&2
+        exit "$status"
+    ) >"$log" 2>&1 &
+    pids+=($!)
+done
+failed=()
+for i in "${!pids[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    cat "${logs[$i]}"
+    rm -f "${logs[$i]}"
+    [[ $status -eq 0 ]] || failed+=("${arches[$i]}-bit")
+done
+[[ ${#failed[@]} -eq 0 ]] || fail "the ${failed[*]} Windows tests failed (output above)"
+echo "test-win32: all tests passed (${arches[*]}-bit)"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a Release build in build/ (and the .deb made from it), an ASan+UBSan+LSan
-# build in build-asan/, the window tests under ThreadSanitizer in build-tsan/; beside those, the Windows build
-# under Wine (build-win32/) and a minute of fuzzing (build-fuzz/). Tests that drive the real executable get a
-# private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the offscreen platform
-# themselves. Each stage says how long it took. Exits non-zero if anything fails.
+# build in build-asan/, the window tests under ThreadSanitizer in build-tsan/; beside those, the Windows
+# builds under Wine (build-win32/, build-win64/) and a minute of fuzzing (build-fuzz/). Tests that drive the
+# real executable get a private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the
+# offscreen platform themselves. Each stage says how long it took. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -66,7 +66,7 @@ timed package scripts/package-test.sh build || failed+=(package)
 side_log=$(mktemp --tmpdir phonebook-test-side.XXXXXX.log)
 side_failed=$(mktemp --tmpdir phonebook-test-side.XXXXXX.failed)
 side_stages() {
-    # The Windows build (build-win32/): its unit tests, resources and window under Wine.
+    # The Windows builds (build-win32/, build-win64/): their unit tests, resources and window under Wine.
     timed win32 scripts/test-win32.sh || echo win32 >>"$side_failed"
     # The program's window built from a minute of arbitrary layouts.
     timed fuzz scripts/fuzz.sh "${PHONEBOOK_FUZZ_SECONDS:-60}" || echo fuzz >>"$side_failed"

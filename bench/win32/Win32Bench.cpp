@@ -6,8 +6,9 @@
 //
 // A list is skipped at a size whose fill and presses would take longer than
 // --fill-limit (45 s; our tree gets twice that), or whose rows would take
-// more than --memory-limit (1.2 GB) of the one 32-bit process, both
-// estimated from the smaller sizes.
+// more than --memory-limit (1.2 GB of the one 32-bit process, 8 GB of a
+// 64-bit one), both estimated from the smaller sizes. A 64-bit build goes
+// on to 10^8 rows.
 #include "../BenchStats.h"
 #include "../CostEstimate.h"
 #include "../SweepArguments.h"
@@ -150,9 +151,9 @@ Sweep Run(const Options &options)
     const auto oursAt1000 = MakeList(ListKind::Ours, Place(windows++), font);
     const auto oursAt100 = MakeList(ListKind::Ours, Place(windows++), font);
     const auto floor = MakeList(ListKind::ScrollBarFloor, Place(windows++), font);
-    oursAt1000->FillTo(std::min(pressSizes[0], options.maxRows));
+    oursAt1000->FillTo(std::min(win32PressSizes[0], options.maxRows));
     oursAt100->FillTo(std::min(smallRepaintRows, options.maxRows));
-    floor->FillTo(pressSizes[0]);
+    floor->FillTo(win32PressSizes[0]);
     for (Contender &c : all)
         c.list->FillTo(std::min(smallRepaintRows, options.maxRows));
     Settle(1500);
@@ -168,7 +169,7 @@ Sweep Run(const Options &options)
             all[i].result.smallRepaint = figures[i];
     }
 
-    for (std::uint64_t rows : pressSizes) {
+    for (std::uint64_t rows : win32PressSizes) {
         if (rows > options.maxRows)
             continue;
         std::vector<Turn> turns;
@@ -176,9 +177,9 @@ Sweep Run(const Options &options)
         for (Contender &c : all) {
             const double limit = options.fillLimitSeconds * (c.result.kind == ListKind::Ours ? 2 : 1);
             if (c.refusal.empty())
-                c.refusal =
-                    c.estimate.Refusal(static_cast<double>(rows), pressRounds, limit,
-                                       options.memoryLimitBytes, ", beyond what one 32-bit process holds");
+                c.refusal = c.estimate.Refusal(
+                    static_cast<double>(rows), pressRounds, limit, options.memoryLimitBytes,
+                    wideProcess ? ", beyond the memory limit" : ", beyond what one 32-bit process holds");
             if (!c.refusal.empty()) {
                 c.result.presses.push_back({rows, std::nullopt, 0, c.refusal, 0, 0});
                 c.result.memorySkipped[rows] = c.refusal;

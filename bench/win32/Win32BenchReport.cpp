@@ -42,16 +42,16 @@ class Report
 public:
     Report(const Sweep &sweep, const Options &options) : sweep_(sweep), options_(options)
     {
-        for (std::uint64_t rows : pressSizes)
+        for (std::uint64_t rows : win32PressSizes)
             if (rows <= options.maxRows)
                 sizes_.push_back(rows);
     }
 
     void Print(std::ostream &out) const
     {
-        out << "Win32Bench — our tree against the system's list controls, " << System()
-            << ", one process, medians (client areas 862×606";
-        if (options_.maxRows < 10'000'000)
+        out << "Win32Bench — our tree against the system's list controls, " << System() << ", one "
+            << (wideProcess ? "64" : "32") << "-bit process, medians (client areas 862×606";
+        if (options_.maxRows < Options{}.maxRows)
             out << ", --max-rows " << options_.maxRows;
         out << ")\n"
             << "Lists take turns, one sample each. \"ours at 10^3\" and \"ours at 100\" are further copies "
@@ -131,7 +131,7 @@ private:
         for (const ListResult &list : sweep_.lists)
             out << Pad(ListTitle(list.kind), column);
         out << '\n';
-        for (std::uint64_t rows : pressSizes) {
+        for (std::uint64_t rows : win32PressSizes) {
             if (rows > options_.maxRows || rows < win32MemoryFrom)
                 continue;
             out << Pad(std::to_string(rows), first);

@@ -12,7 +12,6 @@
 
 namespace bench::win32 {
 
-using bench::pressSizes;
 using bench::RepaintResult;
 using bench::repaintsPerSize;
 using bench::smallRepaintRows;
@@ -23,6 +22,10 @@ using bench::warmUps;
 // rounds.
 inline constexpr int pressRounds = 2 * bench::pressesPerSize;
 
+// The shared sizes, and 10^8 rows, which only a 64-bit process has room for.
+inline constexpr std::uint64_t win32PressSizes[] = {1'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+inline constexpr bool wideProcess = sizeof(void *) == 8;
+
 // Memory is reported from this size on: the growth of a list this large is
 // its rows, not what its first paint set up. A list whose rows would not fit
 // the process shows here what they cost at the sizes it reached.
@@ -30,13 +33,14 @@ inline constexpr std::uint64_t win32MemoryFrom = 100'000;
 
 struct Options
 {
-    std::uint64_t maxRows = 10'000'000;
+    std::uint64_t maxRows = wideProcess ? 100'000'000 : 10'000'000;
     bool quick = false;
     std::string tsv;
     double fillLimitSeconds = 45;
-    // All the lists share one 32-bit process (large-address-aware: 4 GB
-    // under a 64-bit system, some of it the system's).
-    double memoryLimitBytes = 1.2e9;
+    // All the lists share one process: a 32-bit one (large-address-aware:
+    // 4 GB under a 64-bit system, some of it the system's), or a 64-bit one,
+    // held to what a machine of this kind can spare.
+    double memoryLimitBytes = wideProcess ? 8e9 : 1.2e9;
 };
 
 // One list's press at one size, or why it was not measured.

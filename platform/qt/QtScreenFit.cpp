@@ -1,28 +1,22 @@
 #include "qt/QtScreenFit.h"
 
-#include <algorithm>
-#include <utility>
+#include "forms/backend/FrameFit.h"
 
 namespace platform::qt {
 
 namespace {
 
-// One axis: the start and length of the frame after fitting.
-std::pair<int, int> FitSpan(int start, int length, int areaStart, int areaLength)
+TRect ToRect(const QRect &rect)
 {
-    const int fitted = std::min(length, areaLength);
-    return {std::clamp(start, areaStart, areaStart + areaLength - fitted), fitted};
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 } // namespace
 
 QRect FitFrameInto(const QRect &frame, const QRect &area)
 {
-    if (area.isEmpty())
-        return frame;
-    const auto [x, width] = FitSpan(frame.x(), frame.width(), area.x(), area.width());
-    const auto [y, height] = FitSpan(frame.y(), frame.height(), area.y(), area.height());
-    return {x, y, width, height};
+    const TRect fitted = backend::FitFrameInto(ToRect(frame), ToRect(area));
+    return {fitted.Left, fitted.Top, fitted.Width, fitted.Height};
 }
 
 } // namespace platform::qt

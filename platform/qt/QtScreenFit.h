@@ -4,9 +4,9 @@
 
 namespace platform::qt {
 
-// Where a window's frame goes so that all of it can be reached: where it
-// asked to be if it fits inside `area` (a screen's available area), otherwise
-// moved as little as fits, and no larger than the area.
+// Where a window's frame goes so that all of it can be reached, by the rule
+// both backends share (forms/backend/FrameFit.h); `area` is a screen's
+// available area.
 QRect FitFrameInto(const QRect &frame, const QRect &area);
 
 } // namespace platform::qt

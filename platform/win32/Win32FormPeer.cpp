@@ -4,6 +4,7 @@
 #include "forms/CustomForm.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32ScrollBars.h"
+#include "win32/Win32WorkAreaFit.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,15 +57,24 @@ void Win32FormPeer::SetBounds(const TRect &bounds)
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
     const RECT outer =
         FrameFor({0, 0, Scaled(bounds.Width, dpi), Scaled(bounds.Height, dpi)}, style, exStyle, dpi);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     // The user may have moved the window since; only a position the program
-    // asks for anew moves it.
-    if (requestedPosition_ != TPoint{bounds.Left, bounds.Top})
+    // asks for anew moves it. Either way all of the frame stays within reach.
+    POINT place{Scaled(bounds.Left, dpi), Scaled(bounds.Top, dpi)};
+    if (requestedPosition_ != TPoint{bounds.Left, bounds.Top}) {
         requestedPosition_ = {bounds.Left, bounds.Top};
-    else
-        flags |= SWP_NOMOVE;
-    ::SetWindowPos(Handle(), nullptr, Scaled(bounds.Left, dpi), Scaled(bounds.Top, dpi),
-                   outer.right - outer.left, outer.bottom - outer.top, flags);
+    } else {
+        RECT current{};
+        ::GetWindowRect(Handle(), &current);
+        place = {current.left, current.top};
+    }
+    MoveFrame(FitToWorkArea(
+        {place.x, place.y, place.x + outer.right - outer.left, place.y + outer.bottom - outer.top}));
+}
+
+void Win32FormPeer::MoveFrame(const RECT &frame)
+{
+    ::SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::SetVisible(bool visible)
@@ -214,12 +224,12 @@ void Win32FormPeer::MovedToDpi(UINT dpi, const RECT &suggested)
 {
     SetLaidOutDpi(Handle(), dpi);
     // Every control takes its bounds and font anew at the new density; the
-    // window then takes the place the system suggests, and the aligned
-    // controls follow its new client area.
+    // window then takes the place the system suggests, as far as it keeps
+    // the frame within reach, and the aligned controls follow its new client
+    // area.
     DpiChanged();
     ::EnumChildWindows(Handle(), TellDpiChanged, 0);
-    ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveFrame(FitToWorkArea(suggested));
     UpdateScrolling();
 }
 

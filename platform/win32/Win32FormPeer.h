@@ -45,6 +45,8 @@ private:
     // The window went to a screen of density `dpi`, at the system's
     // suggested place and size.
     void MovedToDpi(UINT dpi, const RECT &suggested);
+    // Places the frame at `frame`, in screen pixels.
+    void MoveFrame(const RECT &frame);
     // Fits the scroll bars and the content window to the client area.
     void UpdateScrolling();
     void Scroll(int bar, int request);

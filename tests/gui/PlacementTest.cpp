@@ -26,6 +26,8 @@ private slots:
             << QRect(515, 137, 864, 1240) << QRect(0, 0, 960, 540) << QRect(96, 0, 864, 540);
         QTest::newRow("larger both ways") << QRect(515, 137, 2000, 1200) << screen << screen;
         QTest::newRow("no area known") << QRect(515, 137, 864, 631) << QRect() << QRect(515, 137, 864, 631);
+        QTest::newRow("an area without width")
+            << QRect(515, 137, 864, 631) << QRect(0, 0, 0, 1080) << QRect(515, 137, 864, 631);
     }
     void aFrameKeepsToTheAvailableArea()
     {

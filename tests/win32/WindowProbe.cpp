@@ -8,6 +8,7 @@
 //   With "move", the window is last told that it moved to a screen of 1.5 times the density and checked
 //   again.
 #include "MsaaReading.h"
+#include "SharedRect.h"
 
 #include <windows.h>
 
@@ -427,8 +428,7 @@ void CheckSelection(IAccessible *list, const Windows &w)
 
 // The window is told that it moved to a screen of another density, as the
 // system tells it: the new density and the place it suggests, a RECT in
-// lParam. The RECT lies at the same address in both processes, so that it is
-// read right whether or not the message is carried across.
+// lParam.
 void MoveToDpi(const Windows &w, UINT from, UINT to)
 {
     RECT window;
@@ -439,29 +439,14 @@ void MoveToDpi(const Windows &w, UINT from, UINT to)
     const long height = (window.bottom - window.top) - client.bottom + ::MulDiv(client.bottom, to, from);
     const RECT suggested{window.left, window.top, window.left + width, window.top + height};
 
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(w.form, &process);
-    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
-    void *remote =
-        target ? ::VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
-               : nullptr;
-    void *local =
-        remote ? ::VirtualAlloc(remote, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
-    Check(remote && local == remote, "a RECT at one address in both processes");
-    if (local == remote && remote) {
-        *static_cast<RECT *>(local) = suggested;
-        ::WriteProcessMemory(target, remote, &suggested, sizeof suggested, nullptr);
-        ::SendMessageW(w.form, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(remote));
+    const SharedRect shared(w.form, suggested);
+    Check(shared.Valid(), "a RECT at one address in both processes");
+    if (shared.Valid()) {
+        ::SendMessageW(w.form, WM_DPICHANGED, MAKEWPARAM(to, to), shared.Param());
         RECT now;
         ::GetWindowRect(w.form, &now);
         Check(::EqualRect(&now, &suggested) != 0, "the window took the suggested rectangle");
     }
-    if (local)
-        ::VirtualFree(local, 0, MEM_RELEASE);
-    if (remote)
-        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
-    if (target)
-        ::CloseHandle(target);
 }
 
 // What a UI Automation client sees through the system's bridge from MSAA:

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks the manifest the Windows executable carries (resource 1 of type 24, the one the system reads when
-it starts the program): the common controls of version 6, for the system's visual styles, and per-monitor
+it starts the program): the common controls of version 6, for the system's visual styles, of any architecture
+(the 32-bit and the 64-bit executable carry the same manifest, and a 64-bit program that asks for the x86
+controls does not start), and per-monitor
 DPI awareness, version 2, with the older declaration that falls back to system awareness.
 Usage: check_manifest.py <program.exe>   (needs wrestool from icoutils)"""
 import subprocess
@@ -22,9 +24,9 @@ def main(exe):
     problems = []
     controls = [identity for identity in root.iter(ASM1 + "assemblyIdentity")
                 if identity.get("name") == "Microsoft.Windows.Common-Controls"]
-    if not any(c.get("version") == "6.0.0.0" and c.get("processorArchitecture") in ("x86", "*")
+    if not any(c.get("version") == "6.0.0.0" and c.get("processorArchitecture") == "*"
                and c.get("publicKeyToken") == "6595b64144ccf1df" for c in controls):
-        problems.append("no dependency on the common controls 6.0.0.0 for x86")
+        problems.append("no dependency on the common controls 6.0.0.0 for any architecture (\"*\")")
     settings = root.find(f"{ASM3}application/{ASM3}windowsSettings")
     awareness = settings.find(WS2016 + "dpiAwareness") if settings is not None else None
     aware = settings.find(WS2005 + "dpiAware") if settings is not None else None

@@ -1,8 +1,10 @@
 # shellcheck shell=bash
 # A Wine prefix of a test's own, set to a screen density and a visual style; sourced after wine_support.sh.
-#   use_prefix_copy DPI THEME   copies the shared prefix (WINEPREFIX) into $work, sets LogPixels to DPI and,
+#   use_prefix_copy DPI THEME [SCREEN]
+#                               copies the shared prefix (WINEPREFIX) into $work, sets LogPixels to DPI and,
 #                               unless THEME is empty, Wine's visual style "light" on (light) or off (none),
-#                               and starts an X server of its own, large enough for a window scaled to 192 dpi.
+#                               and starts an X server of its own with one screen of SCREEN (WIDTHxHEIGHT;
+#                               by default 3840x2160, large enough for a window scaled to 192 dpi).
 #                               The copy's server and the X server end with the script.
 # A copy costs far less than a new prefix, and its own server keeps it apart from the shared one, so a test
 # that uses one can run beside the others.
@@ -16,13 +18,14 @@ _prefix_copy_cleanup() {
 }
 
 use_prefix_copy() {
-    local dpi=$1 theme=$2
+    local dpi=$1 theme=$2 screen=${3:-3840x2160}
     [[ $dpi =~ ^[0-9]+$ && $dpi -ge 96 ]] || fail "not a density: $dpi"
     [[ $theme =~ ^(|light|none)$ ]] || fail "not a theme: $theme (light or none)"
+    [[ $screen =~ ^[0-9]+x[0-9]+$ ]] || fail "not a screen size: $screen"
     cp -a "$WINEPREFIX" "$work/prefix"
     export WINEPREFIX=$work/prefix
     cleanup_on_exit _prefix_copy_cleanup
-    xsession_start -- -screen 0 3840x2160x24
+    xsession_start -- -screen 0 "${screen}x24"
     # The copy's services start with its first program and keep that one's output open: given none.
     wine cmd /c exit >/dev/null 2>&1 </dev/null || true
     {

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # A fresh Wine prefix for running the Windows executables; sourced, not run.
-#   wine_prefix_make DIR   makes a 32-bit prefix in DIR/prefix (WINEPREFIX, WINEARCH and WINEDEBUG are
+#   wine_prefix_make DIR [ARCH]
+#                          makes a prefix in DIR/prefix, 32-bit (ARCH win32, the default) or 64-bit (win64,
+#                          which runs 32-bit programs too; needs wine64) (WINEPREFIX, WINEARCH and WINEDEBUG are
 #                          exported) with Wine's own fonts, Hangul linked into the system's faces, and no
 #                          window manager waited for; then starts one wineserver for the runs that follow,
 #                          which the caller ends with `wineserver -k`. Needs DISPLAY. Fails through the
@@ -12,8 +14,8 @@ _wine_prefix_multi_string() {
 }
 
 wine_prefix_make() {
-    local dir=$1
-    export WINEPREFIX=$dir/prefix WINEARCH=win32 WINEDEBUG=-all
+    local dir=$1 arch=${2:-win32}
+    export WINEPREFIX=$dir/prefix WINEARCH=$arch WINEDEBUG=-all
     # No Mono or Gecko: nothing here needs them, and their installers would ask.
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >"$dir/wineboot.log" 2>&1 ||
         fail "wineboot failed: $(cat "$dir/wineboot.log")"
