@@ -9,6 +9,7 @@ packages=(
     desktop-file-utils appstream gnuplot-nox clang libclang-rt-14-dev graphviz
     dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
     orca
+    weston qt6-wayland
 )
 
 # One dpkg-query for all; it names unknown packages on stderr and exits 1, which only means "missing".

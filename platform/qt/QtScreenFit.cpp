@@ -25,4 +25,9 @@ QRect FitFrameInto(const QRect &frame, const QRect &area)
     return {x, y, width, height};
 }
 
+bool ProgramFitsWindows(QStringView platformName)
+{
+    return !platformName.startsWith(u"wayland");
+}
+
 } // namespace platform::qt
