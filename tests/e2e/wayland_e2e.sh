@@ -127,7 +127,7 @@ _window_shown() {
     (wayland_find_window "$work/shot.png") >/dev/null 2>&1 || return 1
     wayland_find_window "$work/shot.png"
     # Where the output is too small, the window is cut at its right edge.
-    [[ $window_w -ge $((862 * scale)) || $((window_x + window_w)) -ge $((wayland_output_w - 2)) ]]
+    [[ $window_w -ge $((862 * scale)) || $((window_x + window_w)) -ge $((wayland_output_w - wayland_corner)) ]]
 }
 
 await_window() {
@@ -142,8 +142,10 @@ await_window() {
 locate_client() {
     local m
     m=$(decoration_w)
-    [[ $m -ge 0 && $m -le $((10 * scale)) ]] ||
+    if [[ $m -lt 0 || $m -gt $((10 * scale)) ]]; then
+        [[ -z $screenshot ]] || cp "$work/shot.png" "$screenshot"
         fail "the window is ${window_w}x$window_h, not the client area's $((862 * scale)) px and a frame"
+    fi
     client_x=$((window_x + m))
     client_w=$((862 * scale))
     client_h=$((606 * scale))
@@ -361,7 +363,7 @@ placement)
     [[ $frame_w -ge 0 && $frame_w -le 20 && $frame_h -ge 0 && $frame_h -le 60 ]] ||
         fail "the window was drawn ${buffer}: not its client area of 862x606 in Qt's frame (shrunk to the output?)"
     # The shell's panel takes the top; the window starts below it, where the compositor put it.
-    [[ $window_y -eq $wayland_panel_h && $window_x -eq 0 && $window_h -eq $((600 - 2 - window_y)) ]] ||
+    [[ $window_y -eq $wayland_panel_h && $window_x -eq 0 && $window_h -eq $((600 - wayland_corner - window_y)) ]] ||
         fail "the window is at $window_x,$window_y, ${window_w}x$window_h on screen: not at the left below the panel"
     echo "placement: a ${buffer} window at $window_x,$window_y on an 800x600 output with a panel"
     ;;

@@ -21,6 +21,7 @@ wayland_x_display=
 wayland_output_w=
 wayland_output_h=
 wayland_panel_h=0
+wayland_corner=8
 # The shell's background, as drawn: nothing else on screen has this colour.
 wayland_background='srgb(32,64,96)'
 
@@ -32,7 +33,7 @@ _wayland_background_shown() {
 }
 
 _wayland_x_window_shown() {
-    wayland_x_window=$(DISPLAY=$wayland_x_display xdotool search --onlyvisible --name '^Weston Compositor' |
+    wayland_x_window=$(DISPLAY=$wayland_x_display xdotool search --onlyvisible --class '^Weston Compositor$' |
         head -n 1)
     [[ -n $wayland_x_window ]]
 }
@@ -123,10 +124,10 @@ wayland_screenshot() {
 }
 
 wayland_find_window() {
-    # The pointer, where drawn, is parked in the bottom right corner: the last two columns and rows are
-    # left out. The border of background gives the box something to trim against.
+    # The pointer, where drawn, is parked in the bottom right corner: the last columns and rows, as many
+    # as wayland_corner, are left out. The border of background gives the box something to trim against.
     local box
-    box=$(convert "$1" -crop "$((wayland_output_w - 2))x$((wayland_output_h - 2 - wayland_panel_h))+0+$wayland_panel_h" \
+    box=$(convert "$1" -crop "$((wayland_output_w - wayland_corner))x$((wayland_output_h - wayland_corner - wayland_panel_h))+0+$wayland_panel_h" \
         +repage \
         -bordercolor "$wayland_background" -border 1 -format '%@' info: 2>/dev/null) || true
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "cannot find a window in $1 ($box)"
