@@ -33,6 +33,7 @@ cases=(
     "$exe|DISPLAY=:99999 WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb|no display could be reached (DISPLAY=:99999)"
     "$exe|DISPLAY WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=nosuch|Qt's platform plugin \"nosuch\" is not installed"
     "$copy|DISPLAY WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland|Qt's platform plugin \"wayland\" is not installed (Debian package qt6-wayland)"
+    "$exe|DISPLAY=:99999 WAYLAND_DISPLAY=nowhere XDG_SESSION_TYPE=wayland|no display could be reached (WAYLAND_DISPLAY=nowhere, DISPLAY=:99999)"
     # A Wayland desktop's session without the plugin and without XWayland: Qt tries Wayland, then X.
     "$copy|DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland|Qt's platform plugin \"wayland\" is not installed (Debian package qt6-wayland), and no display could be reached (DISPLAY is not set)"
 )
