@@ -112,8 +112,20 @@ decoration_w() {
     echo $(((window_w - 862 * scale) / 2))
 }
 
+# A Qt program on Wayland, under the sanitizers too. Qt's Wayland plugin leaves its display's protocol
+# objects to the process's end (wayland_lsan.supp). It also opens Mesa's software driver and closes it
+# at exit; a buffer the driver keeps in its own data then looks leaked to LeakSanitizer, in a module it
+# can no longer name: with AddressSanitizer, the driver is loaded from the start, so that it stays.
+wayland_client=(env -u DISPLAY QT_QPA_PLATFORM=wayland
+    LSAN_OPTIONS="suppressions=$here/wayland_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
+asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
+if [[ -n $asan_runtime ]]; then
+    driver=$(find /usr/lib -path '*/dri/swrast_dri.so' -print -quit)
+    [[ -z $driver ]] || wayland_client+=(LD_PRELOAD="$asan_runtime $driver")
+fi
+
 start_program() {
-    env -u DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=1 "$exe" \
+    "${wayland_client[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=1 "$exe" \
         >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
 }
@@ -174,7 +186,7 @@ check_cells() {
     fi
     find_list_frame --bottom "$picture" "$client_w" "$client_h"
     local reference=$work/reference.png
-    env -u DISPLAY QT_QPA_PLATFORM=wayland "$reference_tool" "$reference" $((client_w - 2 * frame)) \
+    "${wayland_client[@]}" "$reference_tool" "$reference" $((client_w - 2 * frame)) \
         $((client_h - list_top - 2 * frame - header_h)) "$rows" || fail "cannot draw the list's reference"
     check_list_cells "$picture" "$reference" "$frame" "$client_w" "$client_h" "$rows"
     if [[ ${#problems[@]} -gt 0 ]]; then
@@ -285,7 +297,7 @@ check_scaled_layout() {
     [[ $(picture_pixel "$picture" $((client_w / 2)) $((list_top - 1))) != \
         "$(picture_pixel "$picture" $((client_w / 2)) "$list_top")" ]] ||
         fail "the strip is not $list_top px high: no edge between it and the list's frame"
-    env -u DISPLAY QT_QPA_PLATFORM=wayland "$reference_tool" "$reference" $((area_w / 2)) $((area_h / 2)) "$rows" ||
+    "${wayland_client[@]}" "$reference_tool" "$reference" $((area_w / 2)) $((area_h / 2)) "$rows" ||
         fail "cannot draw the list's reference"
     local lefts=(18 200 400) widths=(182 200 70) rows_top=$((list_top + frame + header_h)) one two
     for ((r = 0; r <= rows; r++)); do

@@ -13,6 +13,7 @@
 #                              wayland_panel_h is the panel's height (0 without one)
 #   wayland_stop               ends what was started and removes the session's files; safe to repeat
 # Needs x_session.sh sourced before, and the caller's fail MESSAGE.
+# shellcheck disable=SC2154 # xsession_error is x_session.sh's
 
 wayland_dir=
 wayland_pid=
@@ -81,7 +82,7 @@ focus-animation=none
 EOF
     local backend=headless-backend.so
     if [[ -n $x11 ]]; then
-        backend=x11-backend.so
+        backend="x11-backend.so"
         # weston's window sits at the screen's origin; the rest of the screen is where the pointer waits.
         xsession_start --keep-runtime-dir
         wayland_x_display=$DISPLAY
@@ -131,10 +132,10 @@ wayland_find_window() {
         +repage \
         -bordercolor "$wayland_background" -border 1 -format '%@' info: 2>/dev/null) || true
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "cannot find a window in $1 ($box)"
-    window_w=${BASH_REMATCH[1]}
-    window_h=${BASH_REMATCH[2]}
-    window_x=$((BASH_REMATCH[3] - 1))
-    window_y=$((BASH_REMATCH[4] - 1 + wayland_panel_h))
+    # shellcheck disable=SC2034 # for the caller
+    window_w=${BASH_REMATCH[1]} window_h=${BASH_REMATCH[2]}
+    # shellcheck disable=SC2034 # for the caller
+    window_x=$((BASH_REMATCH[3] - 1)) window_y=$((BASH_REMATCH[4] - 1 + wayland_panel_h))
 }
 
 wayland_stop() {
