@@ -250,11 +250,19 @@ x11_session() {
     # weston follows a pointer only once it has entered its window.
     xdo mousemove $((wayland_output_w + 100)) $((wayland_output_h + 100))
     park_pointer
+    # Keys go to the X window with the focus, and weston hands them on to the surface it activates. The
+    # focus is set before the program starts: moved later, weston sees it leave and the window loses it.
+    xdo windowfocus --sync "$wayland_x_window"
     start_program
     await_window
     locate_client
-    # Keys go to the X window with the focus; weston hands them to its focused surface.
-    xdo windowfocus --sync "$wayland_x_window"
+    # The window is active, as a screen reader must see it, once the keyboard has entered it.
+    wait_until 10 keyboard_in_window || fail "the keyboard did not enter the window within 10 s$(app_output)"
+}
+
+# shellcheck disable=SC2317 # run by wait_until
+keyboard_in_window() {
+    [[ $(grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)(' "$work/app.err" | tail -n 1) == *.enter\( ]]
 }
 
 run_client() {
