@@ -10,6 +10,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
     orca
     help2man lintian dpkg-dev x11-xserver-utils
+    weston qt6-wayland
 )
 
 # One dpkg-query for all; it names unknown packages on stderr and exits 1, which only means "missing".

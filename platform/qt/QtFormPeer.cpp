@@ -153,6 +153,8 @@ void QtFormPeer::SetBounds(const TRect &bounds)
 
 void QtFormPeer::FitOnScreen(const QPoint &requested)
 {
+    if (!ProgramFitsWindows(QGuiApplication::platformName()))
+        return;
     QScreen *screen = QGuiApplication::screenAt(requested);
     if (!screen)
         screen = window_->screen();

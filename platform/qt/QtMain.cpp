@@ -5,11 +5,10 @@
 #include "qt/QtBackend.h"
 #include "qt/QtCommandLine.h"
 #include "qt/QtTextScale.h"
+#include "qt/QtWindowOpenFailure.h"
 
 #include <QApplication>
-#include <QtGlobal>
 
-#include <cerrno> // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,21 +24,6 @@ struct EntryArguments
 } // namespace platform
 
 namespace {
-
-// While Qt connects to the window system, its messages are held back: if it
-// cannot, the user gets one line saying so instead of Qt's diagnostics and
-// an abort.
-void StartUpMessages(QtMsgType type, const QMessageLogContext &, const QString &)
-{
-    if (type != QtFatalMsg)
-        return;
-    const char *display = std::getenv("DISPLAY");
-    const std::string where = display && *display ? std::string("DISPLAY=") + display : "DISPLAY is not set";
-    std::fprintf(stderr, "%s: cannot open its window: no display could be reached (%s)\n",
-                 program_invocation_short_name, where.c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
 
 // What the command line asks for before a window is opened: an exit code
 // when the program ends here, nothing when it goes on.
@@ -59,11 +43,14 @@ int main(int argc, char **argv)
 {
     if (const auto exitCode = Answer(platform::qt::ReadCommandLine(argc, argv, PHONEBOOK_VERSION)))
         return *exitCode;
+    // A Wayland shell finds the window's name and icon by its app id, which
+    // is the desktop entry's id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PHONEBOOK_DESKTOP_ENTRY_ID));
     // Qt takes its own options out of argc/argv; the program has none that
     // need a window, so whatever is left is one Qt did not take here.
-    const QtMessageHandler previous = qInstallMessageHandler(StartUpMessages);
+    auto heldBack = std::make_unique<platform::qt::HeldStartUpMessages>();
     QApplication qt(argc, argv);
-    qInstallMessageHandler(previous);
+    heldBack.reset();
     if (const std::string leftOver = platform::qt::LeftOverError(argc, argv); !leftOver.empty()) {
         std::fputs(leftOver.c_str(), stderr);
         return platform::qt::kUsageExitCode;

@@ -19,4 +19,9 @@ QRect FitFrameInto(const QRect &frame, const QRect &area)
     return {fitted.Left, fitted.Top, fitted.Width, fitted.Height};
 }
 
+bool ProgramFitsWindows(QStringView platformName)
+{
+    return !platformName.startsWith(u"wayland");
+}
+
 } // namespace platform::qt

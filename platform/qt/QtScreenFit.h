@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringView>
 
 namespace platform::qt {
 
@@ -8,5 +9,11 @@ namespace platform::qt {
 // both backends share (forms/backend/FrameFit.h); `area` is a screen's
 // available area.
 QRect FitFrameInto(const QRect &frame, const QRect &area);
+
+// Whether a window on Qt's platform `platformName` is fitted by the program.
+// A Wayland client neither places itself nor learns the work area (Qt's
+// available area is the whole output, panels included): the compositor
+// places and constrains the window, as it does the desktop's own programs'.
+bool ProgramFitsWindows(QStringView platformName);
 
 } // namespace platform::qt
