@@ -2,6 +2,7 @@
 
 #include "tree/VirtualNode.h"
 #include "win32/Win32Api.h"
+#include "win32/Win32Messages.h"
 
 #include <optional>
 #include <vector>
@@ -9,9 +10,6 @@
 class TVirtualStringTree;
 
 namespace platform::win32 {
-
-// Posted to the header's parent when the user has dropped a column elsewhere.
-inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
 
 // The system's header control above a tree's rows. Its items are the tree's
 // columns in declaration order (an item's index and data are the column's

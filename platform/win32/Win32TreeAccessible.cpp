@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/view/AccessibleText.h"
+#include "win32/Win32Messages.h"
 #include "win32/Win32Strings.h"
 #include "win32/Win32TreeView.h"
 
@@ -13,11 +14,6 @@
 namespace platform::win32 {
 
 namespace {
-
-// Posted to the list when a text request failed during a client's call.
-constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
-// Raises the rows-changed event a turn of the loop after the first change.
-constexpr UINT RowsChangedMessage = WM_APP + 0x101;
 
 BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
 {

@@ -6,6 +6,7 @@
 #include "win32/Win32ControlPeer.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
+#include "win32/Win32Messages.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
@@ -15,15 +16,16 @@
 
 namespace platform::win32 {
 
-using platform::view::ColumnLayout;
-using platform::view::ColumnSpan;
+using platform::view::CellPaint;
 using platform::view::ForEachDot;
+using platform::view::Highlight;
+using platform::view::KeyModifiers;
 using platform::view::LineSegment;
 using platform::view::MouseButton;
 using platform::view::PanMarkIn;
 using platform::view::PanMarkShape;
 using platform::view::PanningMode;
-using platform::view::RowDecoration;
+using platform::view::RowPaint;
 using platform::view::RowsToPaint;
 using platform::view::ScrollAxis;
 using platform::view::ViewKey;
@@ -32,39 +34,68 @@ using platform::view::ViewRect;
 
 namespace {
 
-// A failure inside a paint, reported once the paint is over.
-constexpr UINT ReportErrorMessage = WM_APP + 1;
-// The core changed what the native bars and the header show.
-constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
-constexpr int textMargin = platform::view::CellTextMargin;
 
-void FillLine(HDC dc, const LineSegment &line, int x, int y, int color)
+// The rows area's pixels start below the header, `top` pixels down.
+RECT ClientRect(const ViewRect &r, int top) noexcept
 {
-    RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};
+    return {r.left, r.top + top, r.Right(), r.Bottom() + top};
+}
+
+void FillLine(HDC dc, const LineSegment &line, int top, int color)
+{
+    RECT pixels{line.x1, line.y1 + top, line.x2 + 1, line.y2 + top + 1};
     ::FillRect(dc, &pixels, ::GetSysColorBrush(color));
 }
 
-// Dotted like the system's own tree lines.
-void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, int phase,
-                     const Win32TreeTheme &theme)
+// The colours a row is drawn in; the theme's where it has them.
+COLORREF LineColor() noexcept
 {
-    const COLORREF lineColor = ::GetSysColor(COLOR_BTNSHADOW);
-    for (const LineSegment &line : decoration.lines)
-        ForEachDot(line, x, y, phase, [&](int px, int py) { ::SetPixelV(dc, px, py, lineColor); });
-    if (const auto &button = decoration.button) {
-        const POINT centre{x + button->box.left + button->box.width / 2,
-                           y + button->box.top + button->box.height / 2};
+    return ::GetSysColor(COLOR_BTNSHADOW);
+}
+
+HBRUSH SelectionBrush(Highlight highlight) noexcept
+{
+    return ::GetSysColorBrush(highlight == Highlight::Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+}
+
+COLORREF SelectedTextColor(const Win32TreeTheme &theme, Highlight highlight) noexcept
+{
+    const bool focused = highlight == Highlight::Focused;
+    return theme.SelectedTextColor(focused).value_or(
+        ::GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+}
+
+COLORREF StaticTextColor() noexcept
+{
+    return ::GetSysColor(COLOR_GRAYTEXT);
+}
+
+// Dotted like the system's own tree lines.
+void PaintDecoration(HDC dc, const RowPaint &row, int top, const Win32TreeTheme &theme)
+{
+    const COLORREF lineColor = LineColor();
+    for (const LineSegment &line : row.lines)
+        ForEachDot(line, 0, top, row.linePhase, [&](int px, int py) { ::SetPixelV(dc, px, py, lineColor); });
+    if (const auto &button = row.button) {
+        const POINT centre{button->box.left + button->box.width / 2,
+                           button->box.top + top + button->box.height / 2};
         if (theme.PaintExpandButton(dc, centre, !button->stem))
             return;
-        RECT box{x + button->box.left, y + button->box.top, x + button->box.Right(),
-                 y + button->box.Bottom()};
-        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOW));
+        const RECT box = ClientRect(button->box, top);
+        const RECT inside = ClientRect(button->inside, top);
+        ::FillRect(dc, &inside, ::GetSysColorBrush(COLOR_WINDOW));
         ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        FillLine(dc, button->bar, x, y, COLOR_WINDOWTEXT);
+        FillLine(dc, button->bar, top, COLOR_WINDOWTEXT);
         if (button->stem)
-            FillLine(dc, *button->stem, x, y, COLOR_WINDOWTEXT);
+            FillLine(dc, *button->stem, top, COLOR_WINDOWTEXT);
     }
+}
+
+void DrawCellText(HDC dc, const std::wstring &text, RECT place)
+{
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 std::optional<ViewKey> ViewKeyOf(WPARAM key) noexcept
@@ -92,6 +123,8 @@ std::optional<ViewKey> ViewKeyOf(WPARAM key) noexcept
     case VK_SUBTRACT:
     case VK_OEM_MINUS:
         return ViewKey::Minus;
+    case VK_BACK:
+        return ViewKey::Backspace;
     case VK_ESCAPE:
         return ViewKey::Escape;
     default:
@@ -137,6 +170,13 @@ int WheelLines() noexcept
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     return lines == WHEEL_PAGESCROLL ? platform::view::WheelScrollsPage : static_cast<int>(lines);
+}
+
+int WheelChars() noexcept
+{
+    UINT chars = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+    return static_cast<int>(chars);
 }
 
 } // namespace
@@ -304,7 +344,8 @@ void Win32TreeView::TakeFocus()
 bool Win32TreeView::KeyDown(WPARAM key)
 {
     const std::optional<ViewKey> viewKey = ViewKeyOf(key);
-    return viewKey && core_.KeyDown(*viewKey);
+    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    return viewKey && core_.KeyDown(*viewKey, modifiers);
 }
 
 void Win32TreeView::Paint()
@@ -336,13 +377,13 @@ void Win32TreeView::PaintBand(HDC dc, const RECT &area)
         ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
         ::FillRect(memory, &area, peer_.Background());
         ::SetBkMode(memory, TRANSPARENT);
-        const RowsToPaint toPaint = core_.RowsIn({area.left, area.top - top, width, height});
-        const ColumnLayout columns = core_.Columns();
+        const ViewRect exposed{area.left, area.top - top, width, height};
+        const RowsToPaint toPaint = core_.RowsIn(exposed);
         const int h = core_.RowHeight();
-        int y = top + toPaint.top;
+        int y = toPaint.top;
         PVirtualNode node = toPaint.first;
         for (std::uint64_t i = 0; node && i < toPaint.count; ++i, node = tree_.GetNextVisible(node), y += h)
-            PaintRow(memory, node, y, area, columns);
+            PaintRow(memory, core_.PaintOf(node, y, exposed));
         if (const std::optional<ViewRect> mark = core_.PanMark())
             PaintPanMark(memory, {mark->left, mark->top + top, mark->width, mark->height});
         ::BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
@@ -373,53 +414,32 @@ void Win32TreeView::PaintPanMark(HDC dc, const ViewRect &box)
     ::FillRect(dc, &dot, ink.get());
 }
 
-void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area, const ColumnLayout &columns)
+void Win32TreeView::PaintRow(HDC dc, const RowPaint &row)
 {
-    const auto &options = tree_.TreeOptions();
-    const bool fullRow = options.SelectionOptions.Contains(toFullRowSelect);
-    const bool selected = tree_.Selected(node);
-    const bool active = ::GetFocus() == window_;
-    const int h = core_.RowHeight();
-    const int scrollX = core_.HorizontalOffset();
-
-    for (const ColumnSpan &span : columns.Spans()) {
-        const int left = span.left - scrollX;
-        if (left >= area.right || left + span.width <= area.left)
-            continue;
-        const bool isMain = span.column == columns.MainColumn();
+    const int top = HeaderHeight();
+    for (const CellPaint &cell : row.cells) {
         const int saved = ::SaveDC(dc);
-        ::IntersectClipRect(dc, left, y, left + span.width, y + h);
-        int textLeft = left;
-        if (isMain) {
-            const RowDecoration decoration = core_.Decorate(node);
-            PaintDecoration(dc, decoration, left, y, core_.LinePhase(), theme_);
-            textLeft += decoration.textLeft;
-        }
-        RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};
-        const bool highlight = selected && (fullRow || isMain);
-        if (highlight && !theme_.PaintSelection(dc, cell, active))
-            ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        const std::wstring text = CellText(node, span.column, ttNormal);
-        const int margin = ScaledFor(window_, textMargin);
-        RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
-        ::SetTextColor(dc, highlight ? theme_.SelectedTextColor(active).value_or(
-                                           ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT))
-                                     : peer_.TextColor());
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (options.PaintOptions.Contains(toShowStaticText)) {
+        const RECT clip = ClientRect(cell.clip, top);
+        ::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        if (cell.main)
+            PaintDecoration(dc, row, top, theme_);
+        const RECT area = ClientRect(cell.area, top);
+        const bool highlight = cell.highlight != Highlight::None;
+        if (highlight && !theme_.PaintSelection(dc, area, cell.highlight == Highlight::Focused))
+            ::FillRect(dc, &area, SelectionBrush(cell.highlight));
+        const std::wstring text = CellText(row.node, cell.column, ttNormal);
+        ::SetTextColor(dc, highlight ? SelectedTextColor(theme_, cell.highlight) : peer_.TextColor());
+        DrawCellText(dc, text, ClientRect(cell.text, top));
+        if (cell.staticText) {
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-            const std::wstring extra = CellText(node, span.column, ttStatic);
-            RECT staticRect{textRect.left + extent.cx + 2 * margin, y, textRect.right, y + h};
-            ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-            ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            const std::wstring extra = CellText(row.node, cell.column, ttStatic);
+            ::SetTextColor(dc, StaticTextColor());
+            DrawCellText(dc, extra, ClientRect(cell.StaticTextRect(extent.cx), top));
         }
-        if (isMain && active && node == tree_.FocusedNode() &&
-            !options.PaintOptions.Contains(toHideFocusRect)) {
+        if (cell.focusFrame) {
             ::SetTextColor(dc, RGB(0, 0, 0));
-            ::DrawFocusRect(dc, &cell);
+            ::DrawFocusRect(dc, &area);
         }
         ::RestoreDC(dc, saved);
     }
@@ -427,24 +447,23 @@ void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
 
 std::wstring Win32TreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
-    try {
-        const WideString text = tree_.GetText(node, column, type);
-        return std::wstring(AsWide(text), static_cast<std::size_t>(text.Length()));
-    } catch (...) {
-        // No error box may open inside a paint: the failure is reported as
-        // the next message, once however many cells failed.
-        if (!pendingError_) {
-            pendingError_ = std::current_exception();
-            ::PostMessageW(window_, ReportErrorMessage, 0, 0);
-        }
-        return {};
-    }
+    std::wstring text;
+    core_.AskWhilePainting([&] {
+        const WideString answer = tree_.GetText(node, column, type);
+        text.assign(AsWide(answer), static_cast<std::size_t>(answer.Length()));
+    });
+    return text;
 }
 
-void Win32TreeView::ReportPendingError()
+void Win32TreeView::ReportError(std::exception_ptr error)
 {
-    if (std::exception_ptr error = std::exchange(pendingError_, nullptr))
-        DispatchMessage([&] { std::rethrow_exception(error); });
+    DispatchMessage([&] { std::rethrow_exception(error); });
+}
+
+void Win32TreeView::RequestTurnEnd()
+{
+    if (!::PostMessageW(window_, CoreTurnEndMessage, 0, 0))
+        core_.TurnEnded();
 }
 
 LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -472,6 +491,11 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEWHEEL:
         core_.Wheel(GET_WHEEL_DELTA_WPARAM(wParam), WheelLines());
+        return 0;
+    case WM_MOUSEHWHEEL:
+        // Tilted to the right: positive, which shows what is to the right;
+        // the core takes positive as showing what comes before.
+        core_.Wheel(-GET_WHEEL_DELTA_WPARAM(wParam), WheelChars(), ScrollAxis::Horizontal);
         return 0;
     case WM_KEYDOWN:
         if (KeyDown(wParam))
@@ -559,8 +583,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         theme_.Reopen();
         Repaint();
         return 0;
-    case ReportErrorMessage:
-        ReportPendingError();
+    case CoreTurnEndMessage:
+        core_.TurnEnded();
         return 0;
     default:
         break;

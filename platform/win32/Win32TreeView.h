@@ -57,6 +57,8 @@ private:
     void ScrollBarsChanged() override;
     void PanningChanged(bool active) override;
     void TakeFocus() override;
+    void ReportError(std::exception_ptr error) override;
+    void RequestTurnEnd() override;
 
     RECT RowsArea() const noexcept;
     platform::view::ViewPoint ViewPointOf(LPARAM lParam) const noexcept;
@@ -70,11 +72,9 @@ private:
     void PaintBand(HDC dc, const RECT &area);
     // The panning anchor's mark, `box` in client coordinates.
     void PaintPanMark(HDC dc, const platform::view::ViewRect &box);
-    void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
-                  const platform::view::ColumnLayout &columns);
+    void PaintRow(HDC dc, const platform::view::RowPaint &row);
     // A cell's text from the tree; a failure is reported after the paint.
     std::wstring CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
-    void ReportPendingError();
 
     TVirtualStringTree &tree_;
     HWND window_;
@@ -89,7 +89,6 @@ private:
     bool followPosted_ = false;
     bool following_ = false;
     DWORD lastPanTick_ = 0;
-    std::exception_ptr pendingError_;
 };
 
 } // namespace platform::win32

@@ -8,8 +8,11 @@
 #include "tree/view/TreeViewCore.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace behaviour {
 
@@ -40,6 +43,8 @@ public:
     void ScrollBarsChanged() override { ++scrollBarUpdates; }
     void PanningChanged(bool active) override { panning = active; }
     void TakeFocus() override { ++focusTaken; }
+    void ReportError(std::exception_ptr error) override { errors.push_back(std::move(error)); }
+    void RequestTurnEnd() override { ++turnEndsRequested; }
 
     std::vector<ViewRect> dirty;
     int width = 0;
@@ -47,7 +52,9 @@ public:
     int scrolls = 0;
     int scrollBarUpdates = 0;
     int focusTaken = 0;
+    int turnEndsRequested = 0;
     bool panning = false;
+    std::vector<std::exception_ptr> errors;
 };
 
 // Forwards what the tree tells its view to the core.

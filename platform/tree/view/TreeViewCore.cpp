@@ -1,11 +1,11 @@
 #include "tree/view/TreeViewCore.h"
 
-#include "forms/Application.h"
 #include "tree/BaseVirtualTree.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::view {
 
@@ -137,6 +137,35 @@ int TreeViewCore::LinePhase() const noexcept
 RowDecoration TreeViewCore::Decorate(PVirtualNode node) const
 {
     return DecorateRow(tree_, node, RowHeight(), scale_);
+}
+
+RowPaint TreeViewCore::PaintOf(PVirtualNode node, int top, const ViewRect &exposed) const
+{
+    const RowPlace place{top, RowHeight(), HorizontalOffset(), LinePhase(), scale_, hasFocus_};
+    return LayOutRow(tree_, node, Columns(), place, exposed.left, exposed.Right());
+}
+
+void TreeViewCore::HoldPaintFailure(std::exception_ptr error) noexcept
+{
+    if (paintFailure_)
+        return;
+    paintFailure_ = std::move(error);
+    host_.RequestTurnEnd();
+}
+
+void TreeViewCore::TurnEnded()
+{
+    if (std::exception_ptr error = std::exchange(paintFailure_, nullptr))
+        host_.ReportError(std::move(error));
+}
+
+template <class Call> void TreeViewCore::CallHandler(Call &&call)
+{
+    try {
+        call();
+    } catch (...) {
+        host_.ReportError(std::current_exception());
+    }
 }
 
 HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
@@ -275,12 +304,12 @@ void TreeViewCore::Focus(PVirtualNode node)
     // Scrolled first, so that the two rows drawn again are where they end up.
     EnsureVisible(node);
     if (node != tree_.FocusedNode())
-        DispatchMessage([&] { tree_.SetFocusedNode(node); });
+        CallHandler([&] { tree_.SetFocusedNode(node); });
 }
 
 void TreeViewCore::Toggle(PVirtualNode node)
 {
-    DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
+    CallHandler([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
 }
 
 std::optional<ViewRect> TreeViewCore::PanMark() const noexcept
@@ -302,13 +331,48 @@ void TreeViewCore::StopPanning()
     host_.PanningChanged(false);
 }
 
-bool TreeViewCore::KeyDown(ViewKey key)
+bool TreeViewCore::ScrollKey(ViewKey key)
+{
+    switch (key) {
+    case ViewKey::Up:
+    case ViewKey::Down:
+        MoveBy(0, key == ViewKey::Up ? -vertical_.LineLength() : vertical_.LineLength());
+        return true;
+    case ViewKey::PageUp:
+    case ViewKey::PageDown:
+        MoveBy(0, key == ViewKey::PageUp ? -vertical_.PageLength() : vertical_.PageLength());
+        return true;
+    case ViewKey::Home:
+        ScrollToOffset(ScrollAxis::Vertical, 0);
+        return true;
+    case ViewKey::End:
+        ScrollToOffset(ScrollAxis::Vertical, vertical_.ContentLength());
+        return true;
+    case ViewKey::Left:
+    case ViewKey::Right:
+        MoveBy(key == ViewKey::Left ? -horizontal_.LineLength() : horizontal_.LineLength(), 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TreeViewCore::FocusParent(PVirtualNode node)
+{
+    // A top-level node's parent is the hidden root: the focus stays.
+    if (node && node->Parent && node->Parent != tree_.RootNode())
+        Focus(node->Parent);
+}
+
+bool TreeViewCore::KeyDown(ViewKey key, KeyModifiers modifiers)
 {
     if (panning_.Active()) {
         StopPanning();
         if (key == ViewKey::Escape)
             return true;
     }
+    if (modifiers.control && ScrollKey(key))
+        return true;
     PVirtualNode focused = tree_.FocusedNode();
     const auto row = focused ? static_cast<std::int64_t>(tree_.GetRowOf(focused)) : -1;
     const auto page = static_cast<std::int64_t>(RowsPerPage());
@@ -342,8 +406,11 @@ bool TreeViewCore::KeyDown(ViewKey key)
     case ViewKey::Left:
         if (focused && tree_.Expanded(focused) && tree_.HasChildren(focused))
             Toggle(focused);
-        else if (key == ViewKey::Left && focused && focused->Parent != tree_.RootNode())
-            Focus(focused->Parent);
+        else if (key == ViewKey::Left)
+            FocusParent(focused);
+        return true;
+    case ViewKey::Backspace:
+        FocusParent(focused);
         return true;
     case ViewKey::Escape:
     case ViewKey::Other:
@@ -422,11 +489,13 @@ void TreeViewCore::PanTick(int elapsedMs)
 
 void TreeViewCore::FocusIn()
 {
+    hasFocus_ = true;
     InvalidateRow(tree_.FocusedNode());
 }
 
 void TreeViewCore::FocusOut()
 {
+    hasFocus_ = false;
     StopPanning();
     InvalidateRow(tree_.FocusedNode());
 }

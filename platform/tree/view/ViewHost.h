@@ -2,6 +2,8 @@
 
 #include "tree/view/ViewTypes.h"
 
+#include <exception>
+
 namespace platform::view {
 
 // What a tree view's core asks of the window that shows it. Each backend's
@@ -24,6 +26,14 @@ public:
     virtual void PanningChanged(bool active) = 0;
     // A click in the view gives it the keyboard focus.
     virtual void TakeFocus() = 0;
+    // One of the tree's handlers failed: the host reports it as the
+    // application reports whatever escapes a message. Never called inside a
+    // paint.
+    virtual void ReportError(std::exception_ptr error) = 0;
+    // The core holds something back until the loop has turned (a failure met
+    // while painting): the host calls the core's TurnEnded() once what is
+    // queued now has been handled.
+    virtual void RequestTurnEnd() = 0;
 
 protected:
     ~ViewHost() = default;
