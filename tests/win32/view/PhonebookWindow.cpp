@@ -135,6 +135,8 @@ PhonebookWindow::ExpectedCells(const std::function<std::wstring(PVirtualNode, TC
             if (main)
                 left += static_cast<int>(tree->GetNodeLevel(node) + 1) * tree->Indent();
             const bool highlight = main && tree->Selected(node);
+            // The last column may reach past the rows area's right edge.
+            right = std::min<int>(right, rows.right);
             ExpectedCell cell;
             cell.name = "row " + std::to_string(tree->GetRowOf(node)) + " column " + std::to_string(column);
             cell.box = {left + 2, static_cast<LONG>(y), right - 2, static_cast<LONG>(y + h)};
