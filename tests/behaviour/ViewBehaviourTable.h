@@ -40,9 +40,12 @@ inline void InstallFixture(TVirtualStringTree &tree)
         if (column >= 0 && column <= 2)
             text = WideString(FixtureText(*sender->GetNodeData<int>(node), column));
     };
-    if (tree.Header().ColumnCount() == 0) {
-        for (int width : {200, 200, 300})
-            tree.Header().AddColumn().Width = width;
+    // The phone book's window brings its own three columns, narrower.
+    const int widths[] = {200, 200, 300};
+    for (int column = 0; column < 3; ++column) {
+        if (tree.Header().ColumnCount() <= column)
+            tree.Header().AddColumn();
+        tree.Header().Column(column).Width = widths[column];
     }
     int made = 0;
     const auto add = [&](PVirtualNode parent) {
