@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,12 @@ using namespace platform::view;
 class RecordingHost final : public ViewHost
 {
 public:
-    void Invalidate(const ViewRect &rect) override { dirty.push_back(rect); }
+    void Invalidate(const ViewRect &rect) override
+    {
+        if (failInvalidate)
+            throw std::runtime_error("the window cannot draw");
+        dirty.push_back(rect);
+    }
     void Scrolled(int dx, int dy) override
     {
         // As a window does: the pixels move, the strip that came into sight
@@ -54,6 +60,7 @@ public:
     int focusTaken = 0;
     int turnEndsRequested = 0;
     bool panning = false;
+    bool failInvalidate = false;
     std::vector<std::exception_ptr> errors;
 };
 
