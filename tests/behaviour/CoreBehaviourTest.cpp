@@ -38,6 +38,7 @@ public:
     }
     void Wheel(int delta) override { harness->core->Wheel(delta, 3); }
     void SideWheel(int delta) override { harness->core->Wheel(delta, 3, ScrollAxis::Horizontal); }
+    void Bar(ScrollAction action) override { harness->core->ScrollBar(ScrollAxis::Vertical, action); }
     void Thumb(int native) override { DragThumb(ScrollAxis::Vertical, native); }
     void SideThumb(int native) override { DragThumb(ScrollAxis::Horizontal, native); }
     void DragThumb(ScrollAxis axis, int native)

@@ -15,6 +15,7 @@ namespace behaviour {
 
 using platform::view::KeyModifiers;
 using platform::view::MouseButton;
+using platform::view::ScrollAction;
 using platform::view::ViewKey;
 using platform::view::ViewPoint;
 
@@ -55,6 +56,10 @@ public:
     virtual void Wheel(int delta) = 0;
     // The wheel tilted sideways by `delta` (positive: to the left).
     virtual void SideWheel(int delta) = 0;
+    // A click on the vertical bar's arrows (LineBack, LineForward), its page
+    // areas (PageBack, PageForward), or the system's own request to go to
+    // either end (ToStart, ToEnd).
+    virtual void Bar(ScrollAction action) = 0;
     // A thumb dragged to a native position; ThumbEnd: its maximum.
     virtual void Thumb(int native) = 0;
     virtual void SideThumb(int native) = 0;
@@ -76,6 +81,7 @@ enum class Act
     DoubleClick,
     Wheel,
     SideWheel,
+    Bar,
     Thumb,
     SideThumb,
     Pan,
@@ -100,6 +106,7 @@ struct Step
     Act act = Act::Key;
     ViewKey key = ViewKey::Other;
     KeyModifiers modifiers{};
+    ScrollAction bar = ScrollAction::LineForward;
     MouseButton button = MouseButton::Left;
     ViewPoint at{};
     int value = 0; // wheel delta, thumb position, milliseconds
@@ -139,6 +146,9 @@ inline void Perform(ViewDriver &driver, const Step &step)
         break;
     case Act::SideWheel:
         driver.SideWheel(step.value);
+        break;
+    case Act::Bar:
+        driver.Bar(step.bar);
         break;
     case Act::Thumb:
         driver.Thumb(step.value);

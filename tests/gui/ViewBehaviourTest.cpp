@@ -120,6 +120,19 @@ public:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(view->viewport(), &event);
     }
+    void Bar(behaviour::ScrollAction action) override
+    {
+        using A = behaviour::ScrollAction;
+        static const std::map<A, QAbstractSlider::SliderAction> actions = {
+            {A::LineBack, QAbstractSlider::SliderSingleStepSub},
+            {A::LineForward, QAbstractSlider::SliderSingleStepAdd},
+            {A::PageBack, QAbstractSlider::SliderPageStepSub},
+            {A::PageForward, QAbstractSlider::SliderPageStepAdd},
+            {A::ToStart, QAbstractSlider::SliderToMinimum},
+            {A::ToEnd, QAbstractSlider::SliderToMaximum},
+        };
+        view->verticalScrollBar()->triggerAction(actions.at(action));
+    }
     void Thumb(int native) override { DragThumb(view->verticalScrollBar(), native); }
     void SideThumb(int native) override { DragThumb(view->horizontalScrollBar(), native); }
     static void DragThumb(QScrollBar *bar, int native)

@@ -6,6 +6,7 @@
 #include "behaviour/ViewBehaviourTable.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -62,6 +63,16 @@ public:
         Take(Driver().Post({{WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, native), 0},
                             {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, native), 0},
                             {WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0}}));
+    }
+    void Bar(behaviour::ScrollAction action) override
+    {
+        using A = behaviour::ScrollAction;
+        const std::map<A, UINT> requests = {
+            {A::LineBack, SB_LINEUP},      {A::LineForward, SB_LINEDOWN}, {A::PageBack, SB_PAGEUP},
+            {A::PageForward, SB_PAGEDOWN}, {A::ToStart, SB_TOP},          {A::ToEnd, SB_BOTTOM},
+        };
+        Take(Driver().Post({{WM_VSCROLL, MAKEWPARAM(requests.at(action), 0), 0},
+                            {WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0}}));
     }
     void Thumb(int native) override
     {
