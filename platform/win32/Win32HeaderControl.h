@@ -31,6 +31,10 @@ public:
     // The user dropped a column elsewhere: the header's new order goes to the
     // tree. Run after the drop, once the header has taken it.
     void OrderChanged();
+    // Escape during a resize: the column takes back the width it had when the
+    // drag began, and the rest of the drag changes nothing. False if no
+    // column is being resized.
+    bool CancelResize();
 
 private:
     int ItemCount() const noexcept;
@@ -38,6 +42,10 @@ private:
     TVirtualStringTree &tree_;
     HWND header_;
     bool syncing_ = false;
+    // The column being resized and its width when the drag began.
+    int resizing_ = -1;
+    int widthBefore_ = 0;
+    bool resizeCancelled_ = false;
 };
 
 } // namespace platform::win32

@@ -498,7 +498,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         core_.Wheel(-GET_WHEEL_DELTA_WPARAM(wParam), WheelChars(), ScrollAxis::Horizontal);
         return 0;
     case WM_KEYDOWN:
-        if (KeyDown(wParam))
+        // The header never has the keyboard focus: its resize hears Escape here.
+        if ((wParam == VK_ESCAPE && header_.CancelResize()) || KeyDown(wParam))
             return 0;
         break;
     case WM_GETDLGCODE:

@@ -205,3 +205,31 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     EXPECT_NE(ended.At(anchor.x, anchor.y), text) << "the mark stayed after the panning ended";
     EXPECT_EQ(differences(ended, fresh()), 0) << "the window shows what a repaint would not draw";
 }
+
+TEST_F(ListWindow, EscapeCancelsAColumnResize)
+{
+    driver->Settle();
+    const HWND header = driver->Header();
+    ASSERT_TRUE(header);
+    const int before = tree->Header().Column(0).Width;
+    RECT item{};
+    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int y = (item.top + item.bottom) / 2;
+    const auto at = [&](int x) { return MAKELPARAM(x, y); };
+    const int edge = item.right - 1;
+    driver->After([&] {
+        ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at(edge));
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 30));
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 60));
+    });
+    ASSERT_EQ(tree->Header().Column(0).Width, before + 60) << "the drag resizes the column as it goes";
+    driver->Key(VK_ESCAPE);
+    EXPECT_EQ(tree->Header().Column(0).Width, before);
+    driver->After([&] {
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 90));
+        ::SendMessageW(header, WM_LBUTTONUP, 0, at(edge + 90));
+    });
+    EXPECT_EQ(tree->Header().Column(0).Width, before) << "the rest of the drag changes nothing";
+    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.right - 1, edge);
+}
