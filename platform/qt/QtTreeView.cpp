@@ -205,9 +205,8 @@ void QtTreeView::ensureVisible(PVirtualNode node)
     m_core.EnsureVisible(node);
 }
 
-void QtTreeView::showScrollBars()
+void QtTreeView::ShowScrollBars()
 {
-    m_scrollBarsPending = false;
     m_showingScrollBars = true;
     for (const ScrollAxis axis : {ScrollAxis::Vertical, ScrollAxis::Horizontal}) {
         const ScrollModel &model = m_core.Scroll(axis);
@@ -219,26 +218,6 @@ void QtTreeView::showScrollBars()
     }
     m_showingScrollBars = false;
     m_header->setOffset(m_core.HorizontalOffset());
-}
-
-void QtTreeView::ScrollBarsChanged()
-{
-    // Every range change of a scroll bar posts an event of its own; presses
-    // that come faster than the loop turns share one update instead.
-    if (!m_insertingNodes) {
-        showScrollBars();
-        return;
-    }
-    if (m_scrollBarsPending)
-        return;
-    m_scrollBarsPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_scrollBarsPending)
-                showScrollBars();
-        },
-        Qt::QueuedConnection);
 }
 
 void QtTreeView::Invalidate(const ViewRect &rect)
@@ -316,9 +295,7 @@ void QtTreeView::syncOptions()
 
 void QtTreeView::nodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    m_insertingNodes = true;
     m_core.NodesInserted(parent, first, count);
-    m_insertingNodes = false;
     announceRows(parent, first, count);
 }
 
@@ -354,7 +331,7 @@ void QtTreeView::resizeEvent(QResizeEvent *event)
 
 void QtTreeView::scrollContentsBy(int, int)
 {
-    // The core moves the rows (Scrolled) and the header (showScrollBars).
+    // The core moves the rows (Scrolled) and the header (ShowScrollBars).
 }
 
 void QtTreeView::paintEvent(QPaintEvent *event)

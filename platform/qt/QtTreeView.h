@@ -77,14 +77,13 @@ private:
     // ViewHost
     void Invalidate(const platform::view::ViewRect &rect) override;
     void Scrolled(int dx, int dy) override;
-    void ScrollBarsChanged() override;
+    void ShowScrollBars() override;
     void PanningChanged(bool active) override;
     void TakeFocus() override;
     void ReportError(std::exception_ptr error) override;
     void RequestTurnEnd() override;
 
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
-    void showScrollBars();
     void updateHeaderGeometry();
     void updateFrame();
     void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
@@ -107,8 +106,6 @@ private:
     QElapsedTimer m_panClock;
     bool m_syncingHeader = false;
     bool m_showingScrollBars = false;
-    bool m_scrollBarsPending = false;
-    bool m_insertingNodes = false;
     // Buffers reused cell after cell: cellText's, and the one paintedText lends.
     WideString m_cellText;
     WideString m_paintedText;

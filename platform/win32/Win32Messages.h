@@ -9,8 +9,6 @@ namespace platform::win32 {
 inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
 // The list's core asked to hear when the loop has turned.
 inline constexpr UINT CoreTurnEndMessage = WM_APP + 1;
-// The core changed what the native bars and the header show.
-inline constexpr UINT FollowCoreMessage = WM_APP + 2;
 // Posted to the list when a text request failed during a client's call.
 inline constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
 // Raises the rows-changed event a turn of the loop after the first change.

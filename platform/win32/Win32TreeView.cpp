@@ -238,7 +238,7 @@ void Win32TreeView::SyncHeader()
     header_.Sync(headerFont_.get());
     FitViewport();
     core_.StructureChanged();
-    FollowCore();
+    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Repaint()
@@ -250,7 +250,7 @@ void Win32TreeView::Repaint()
 void Win32TreeView::FocusRow(PVirtualNode node)
 {
     core_.Focus(node);
-    FollowCore();
+    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Invalidate(const ViewRect &rect)
@@ -273,13 +273,9 @@ void Win32TreeView::Scrolled(int dx, int dy)
         LayoutHeader();
 }
 
-void Win32TreeView::ScrollBarsChanged()
+void Win32TreeView::ShowScrollBars()
 {
-    if (following_ || followPosted_)
-        return;
-    followPosted_ = ::PostMessageW(window_, FollowCoreMessage, 0, 0) != 0;
-    if (!followPosted_)
-        FollowCore();
+    FollowCore();
 }
 
 void Win32TreeView::FollowCore()
@@ -287,7 +283,6 @@ void Win32TreeView::FollowCore()
     if (following_)
         return;
     following_ = true;
-    followPosted_ = false;
     // Showing one bar narrows the view, which may call for the other.
     for (int pass = 0; pass < 3; ++pass) {
         RECT before;
@@ -350,8 +345,7 @@ bool Win32TreeView::KeyDown(WPARAM key)
 
 void Win32TreeView::Paint()
 {
-    if (followPosted_)
-        FollowCore();
+    core_.FlushScrollBars();
     // Only the bands that need it are drawn, not the box around them: two
     // rows far apart (a focus move) cost those two rows.
     const std::vector<RECT> bands = UpdateBands(window_, RowsArea());
@@ -471,7 +465,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SIZE:
         FitViewport();
-        FollowCore();
+        core_.FlushScrollBars();
         return 0;
     case WM_PAINT:
         Paint();
@@ -482,7 +476,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
     case WM_HSCROLL: {
         // The native bar is read: it must show the core's state first.
-        FollowCore();
+        core_.FlushScrollBars();
         const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
         if (const auto action = ScrollActionOf(LOWORD(wParam)))
             core_.ScrollBar(bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal, *action,
@@ -575,10 +569,6 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // after a drop the whole window is drawn afresh.
         ::RedrawWindow(::GetAncestor(window_, GA_ROOT), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-        return 0;
-    case FollowCoreMessage:
-        if (followPosted_)
-            FollowCore();
         return 0;
     case WM_THEMECHANGED:
         theme_.Reopen();

@@ -23,9 +23,10 @@ class Win32ControlPeer;
 // visible cell's text as it paints it), keeps the native scroll bars and the
 // system's header control in step, and nothing else.
 //
-// The native bars and the header follow the core once per turn of the
-// message loop (or before the window paints, or before a bar is read), never
-// per appended row: a flood of appends costs the tree's work alone.
+// The native bars and the header follow the core when it flushes them: at
+// the end of a turn of the message loop, before the window paints, before a
+// bar is read; never per appended row: a flood of appends costs the tree's
+// work alone.
 class Win32TreeView final : private platform::view::ViewHost
 {
 public:
@@ -54,7 +55,7 @@ private:
     // What the core asks of the window.
     void Invalidate(const platform::view::ViewRect &rect) override;
     void Scrolled(int dx, int dy) override;
-    void ScrollBarsChanged() override;
+    void ShowScrollBars() override;
     void PanningChanged(bool active) override;
     void TakeFocus() override;
     void ReportError(std::exception_ptr error) override;
@@ -86,7 +87,6 @@ private:
     NativeScrollBar vertical_;
     NativeScrollBar horizontal_;
     RECT headerPlace_{};
-    bool followPosted_ = false;
     bool following_ = false;
     DWORD lastPanTick_ = 0;
 };

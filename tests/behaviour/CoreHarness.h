@@ -46,7 +46,7 @@ public:
             dirty.push_back({width + dx, 0, -dx, height});
         ++scrolls;
     }
-    void ScrollBarsChanged() override { ++scrollBarUpdates; }
+    void ShowScrollBars() override { ++scrollBarUpdates; }
     void PanningChanged(bool active) override { panning = active; }
     void TakeFocus() override { ++focusTaken; }
     void ReportError(std::exception_ptr error) override { errors.push_back(std::move(error)); }

@@ -366,3 +366,34 @@ TEST_F(ViewCore, HandlerFailuresReachTheHostAndAPaintsOnceAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewCore, AppendsShareOneScrollBarUpdateAtTheTurnsEnd)
+{
+    h.core->TurnEnded(); // what SetUp's appends left waiting
+    const int shown = h.host.scrollBarUpdates;
+    const int turns = h.host.turnEndsRequested;
+    for (int i = 0; i < 50; ++i)
+        h.tree.AddChild(nullptr);
+    EXPECT_EQ(h.host.scrollBarUpdates, shown) << "nothing while the appends come";
+    EXPECT_EQ(h.host.turnEndsRequested, turns + 1) << "the first asks for the turn's end";
+    h.core->TurnEnded();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 1);
+    h.core->TurnEnded();
+    h.core->FlushScrollBars();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 1) << "nothing waits any more";
+
+    // Anything else is shown at once, and takes waiting appends with it.
+    h.tree.AddChild(nullptr);
+    h.core->KeyDown(ViewKey::End);
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 2);
+    h.core->TurnEnded();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 2);
+    // A window about to paint shows what waits.
+    h.tree.AddChild(nullptr);
+    h.core->FlushScrollBars();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 3);
+}
+
+} // namespace

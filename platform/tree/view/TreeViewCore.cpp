@@ -38,7 +38,7 @@ void TreeViewCore::SetScale(ViewScale scale)
     scale_ = scale;
     horizontal_.SetLineLength(scale_(horizontalLine));
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     InvalidateAll();
 }
 
@@ -50,7 +50,7 @@ void TreeViewCore::SetViewportSize(int width, int height)
     const std::int64_t top = vertical_.Offset();
     const std::int64_t left = horizontal_.Offset();
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     // Otherwise a resize exposes new rows and columns at the edges only,
     // unless growing pulled the content back into sight.
     const bool full = resized && tree_.TreeOptions().MiscOptions.Contains(toFullRepaintOnResize);
@@ -145,16 +145,43 @@ RowPaint TreeViewCore::PaintOf(PVirtualNode node, int top, const ViewRect &expos
     return LayOutRow(tree_, node, Columns(), place, exposed.left, exposed.Right());
 }
 
+void TreeViewCore::RequestTurnEnd()
+{
+    if (!std::exchange(turnEndRequested_, true))
+        host_.RequestTurnEnd();
+}
+
 void TreeViewCore::HoldPaintFailure(std::exception_ptr error) noexcept
 {
     if (paintFailure_)
         return;
     paintFailure_ = std::move(error);
-    host_.RequestTurnEnd();
+    RequestTurnEnd();
+}
+
+void TreeViewCore::ScrollBarsChanged()
+{
+    scrollBarsStale_ = false;
+    host_.ShowScrollBars();
+}
+
+void TreeViewCore::ScrollBarsChangedByAppend()
+{
+    // Appends come faster than the loop turns: they share one update.
+    scrollBarsStale_ = true;
+    RequestTurnEnd();
+}
+
+void TreeViewCore::FlushScrollBars()
+{
+    if (std::exchange(scrollBarsStale_, false))
+        host_.ShowScrollBars();
 }
 
 void TreeViewCore::TurnEnded()
 {
+    turnEndRequested_ = false;
+    FlushScrollBars();
     if (std::exception_ptr error = std::exchange(paintFailure_, nullptr))
         host_.ReportError(std::move(error));
 }
@@ -192,7 +219,7 @@ void TreeViewCore::MoveBy(std::int64_t dx, std::int64_t dy)
     const std::int64_t my = dy ? vertical_.ScrollBy(dy) : 0;
     if (mx == 0 && my == 0)
         return;
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     if (std::abs(mx) >= width_ || std::abs(my) >= height_) {
         InvalidateAll();
         return;
@@ -221,7 +248,7 @@ void TreeViewCore::ScrollBar(ScrollAxis axis, ScrollAction action, int nativePos
     // A dragged thumb stays where the user holds it.
     if (action == ScrollAction::Thumb && model.NativeValue() != target.NativeValue()) {
         model = target;
-        host_.ScrollBarsChanged();
+        ScrollBarsChanged();
     }
 }
 
@@ -505,7 +532,7 @@ void TreeViewCore::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
     // Rows only: the columns are as they were, and laying them out on every
     // append would cost more than the append.
     UpdateVerticalRange();
-    host_.ScrollBarsChanged();
+    ScrollBarsChangedByAppend();
     if (parent && !tree_.IsVisible(parent))
         return;
     // Only rows from the new nodes' elder sibling (its line now continues)
@@ -522,7 +549,7 @@ void TreeViewCore::ExpansionChanged(PVirtualNode node)
 {
     const std::int64_t before = vertical_.Offset();
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     if (vertical_.Offset() != before || !tree_.IsVisible(node)) {
         InvalidateAll();
         return;
@@ -549,7 +576,7 @@ void TreeViewCore::FocusChanged(PVirtualNode from, PVirtualNode to)
 void TreeViewCore::StructureChanged()
 {
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     InvalidateAll();
 }
 

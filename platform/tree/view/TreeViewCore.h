@@ -72,6 +72,10 @@ struct RowsToPaint
 //   scrolling moves what is drawn; a resize draws everything with
 //   toFullRepaintOnResize, else what came into sight; anything else draws
 //   everything.
+// - Scroll bars: a change is shown at once, except one that appended rows
+//   cause: appends come faster than the loop turns, and all those of a turn
+//   share one update at its end (the first asks the host for it). Any
+//   change shown at once takes the waiting ones with it.
 // - Painting: RowPaint says what each cell shows and where. A handler that
 //   fails while the window paints leaves its cell blank; the failure is
 //   held and reported through the host once the loop turns, once however
@@ -125,6 +129,9 @@ public:
     }
     // The host's loop turned after RequestTurnEnd.
     void TurnEnded();
+    // Shows scroll-bar changes that wait for the end of the turn (see the
+    // contract); a window calls it before it paints or reads a native bar.
+    void FlushScrollBars();
     HitInfo HitTestAt(ViewPoint point) const;
     PVirtualNode NodeAt(ViewPoint point) const;
 
@@ -175,6 +182,9 @@ private:
     // Runs a call into the tree's handlers; a failure goes to the host.
     template <class Call> void CallHandler(Call &&call);
     void HoldPaintFailure(std::exception_ptr error) noexcept;
+    void ScrollBarsChanged();
+    void ScrollBarsChangedByAppend();
+    void RequestTurnEnd();
     void StopPanning();
     PVirtualNode NodeAtRowClamped(std::int64_t row) const noexcept;
 
@@ -188,6 +198,8 @@ private:
     int wheelRemainder_ = 0;
     ViewScale scale_;
     bool hasFocus_ = false;
+    bool scrollBarsStale_ = false;
+    bool turnEndRequested_ = false;
     std::exception_ptr paintFailure_;
 };
 
