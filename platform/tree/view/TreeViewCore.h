@@ -32,8 +32,8 @@ struct RowsToPaint
 // Everything a tree view decides that is not drawing, for any window system.
 // The backend's window translates its native input into the calls below,
 // forwards what the tree tells it, shows the native scroll bars from
-// Scroll(), draws what RowsToPaint, Columns() and Decorate() describe, and
-// does what the ViewHost calls ask.
+// Scroll(), draws what RowsIn() and PaintOf() describe, and does what the
+// ViewHost calls ask.
 //
 // Contract:
 // - Geometry is in pixels of the rows area (below any header); content
@@ -56,6 +56,9 @@ struct RowsToPaint
 //     Backspace        focus the parent; a top-level row   the same
 //                      keeps the focus
 //     Escape           end panning (not handled otherwise)
+//
+//   While a column is dragged or resized in the header, Escape cancels that
+//   instead (each backend's header).
 //
 //   A focus move scrolls as little as needed to show the row. A left click,
 //   and a right or middle click where the tree's options make them select
