@@ -97,8 +97,10 @@ void QtHeaderView::mousePressEvent(QMouseEvent *event)
 {
     cancelled_ = false;
     pressedAt_ = event->position().toPoint();
-    moving_ = event->button() == Qt::LeftButton && sectionsMovable() && !OnResizeGrip(pressedAt_.x());
-    if (moving_ && !watchingKeys_) {
+    const bool left = event->button() == Qt::LeftButton;
+    resizing_ = left && OnResizeGrip(pressedAt_.x());
+    moving_ = left && sectionsMovable() && !resizing_;
+    if ((moving_ || resizing_) && !watchingKeys_) {
         // Keys go to the focused widget, never to the header.
         qApp->installEventFilter(this);
         watchingKeys_ = true;
@@ -133,6 +135,7 @@ void QtHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
     StopWatchingKeys();
     moving_ = false;
+    resizing_ = false;
     if (cancelled_) {
         cancelled_ = false;
         return;
@@ -143,7 +146,7 @@ void QtHeaderView::mouseReleaseEvent(QMouseEvent *event)
 bool QtHeaderView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        Dragging()) {
+        (Dragging() || (resizing_ && !cancelled_))) {
         CancelDrag();
         return true;
     }
@@ -152,7 +155,8 @@ bool QtHeaderView::eventFilter(QObject *watched, QEvent *event)
 
 void QtHeaderView::CancelDrag()
 {
-    // Back over the section's own place, the drop moves nothing.
+    // Back over the section's own place, the drop moves nothing; back at
+    // the press, a resized column has its width again.
     const QPointF at(pressedAt_);
     const QPointF global = viewport()->mapToGlobal(at);
     QMouseEvent back(QEvent::MouseMove, at, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -160,6 +164,7 @@ void QtHeaderView::CancelDrag()
     QMouseEvent drop(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QHeaderView::mouseReleaseEvent(&drop);
     cancelled_ = true;
+    resizing_ = false;
     StopWatchingKeys();
 }
 

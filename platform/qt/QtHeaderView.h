@@ -12,7 +12,7 @@ namespace platform::qt {
 // as an empty section; a dragged column follows the pointer anywhere, and
 // lands at the nearest end once the pointer is past either end; an edge
 // dragged past the left end takes its column to its least width; Escape
-// cancels a drag; a label gets the section's whole height, where some styles
+// cancels a drag or a resize; a label gets the section's whole height, where some styles
 // would clip its top and bottom rows.
 class QtHeaderView final : public QHeaderView
 {
@@ -41,6 +41,8 @@ private:
     QPoint pressedAt_;
     // The press picked up a column rather than an edge to resize.
     bool moving_ = false;
+    // The press picked up an edge.
+    bool resizing_ = false;
     bool watchingKeys_ = false;
     // After Escape the drag is over though the button is still down.
     bool cancelled_ = false;

@@ -18,6 +18,8 @@ QColor ThirdOfTheWay(const QColor &from, const QColor &to)
 QtListColors ListColorsOf(const QPalette &palette, bool focused)
 {
     QtListColors colors;
+    colors.text = palette.color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Text);
+    colors.staticText = palette.color(QPalette::Disabled, QPalette::Text);
     if (focused) {
         colors.selection = palette.color(QPalette::Active, QPalette::Highlight);
         colors.selectedText = palette.color(QPalette::Active, QPalette::HighlightedText);

@@ -10,6 +10,9 @@ namespace platform::qt {
 // palette so that they read in a light and in a dark theme alike.
 struct QtListColors
 {
+    QColor text;
+    // A cell's static text: the palette's disabled text.
+    QColor staticText;
     // Selected rows: the highlight while the list has the focus; without it
     // a plain button-face band, clearly apart from it, as native lists do.
     QColor selection;

@@ -73,6 +73,8 @@ ViewKey KeyOf(int key) noexcept
         return ViewKey::Plus;
     case Qt::Key_Minus:
         return ViewKey::Minus;
+    case Qt::Key_Backspace:
+        return ViewKey::Backspace;
     case Qt::Key_Escape:
         return ViewKey::Escape;
     default:
@@ -204,9 +206,8 @@ void QtTreeView::ensureVisible(PVirtualNode node)
     m_core.EnsureVisible(node);
 }
 
-void QtTreeView::showScrollBars()
+void QtTreeView::ShowScrollBars()
 {
-    m_scrollBarsPending = false;
     m_showingScrollBars = true;
     for (const ScrollAxis axis : {ScrollAxis::Vertical, ScrollAxis::Horizontal}) {
         const ScrollModel &model = m_core.Scroll(axis);
@@ -218,26 +219,6 @@ void QtTreeView::showScrollBars()
     }
     m_showingScrollBars = false;
     m_header->setOffset(m_core.HorizontalOffset());
-}
-
-void QtTreeView::ScrollBarsChanged()
-{
-    // Every range change of a scroll bar posts an event of its own; presses
-    // that come faster than the loop turns share one update instead.
-    if (!m_insertingNodes) {
-        showScrollBars();
-        return;
-    }
-    if (m_scrollBarsPending)
-        return;
-    m_scrollBarsPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_scrollBarsPending)
-                showScrollBars();
-        },
-        Qt::QueuedConnection);
 }
 
 void QtTreeView::Invalidate(const ViewRect &rect)
@@ -315,9 +296,7 @@ void QtTreeView::syncOptions()
 
 void QtTreeView::nodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    m_insertingNodes = true;
     m_core.NodesInserted(parent, first, count);
-    m_insertingNodes = false;
     announceRows(parent, first, count);
 }
 
@@ -353,22 +332,22 @@ void QtTreeView::resizeEvent(QResizeEvent *event)
 
 void QtTreeView::scrollContentsBy(int, int)
 {
-    // The core moves the rows (Scrolled) and the header (showScrollBars).
+    // The core moves the rows (Scrolled) and the header (ShowScrollBars).
 }
 
 void QtTreeView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const ColumnLayout columns = m_core.Columns();
     // Rect by rect: a focus move repaints two rows, not all between them.
     for (const QRect &exposed : event->region()) {
         const RowsToPaint rows =
             m_core.RowsIn({exposed.left(), exposed.top(), exposed.width(), exposed.height()});
         int y = rows.top;
         PVirtualNode node = rows.first;
+        const ViewRect area{exposed.left(), exposed.top(), exposed.width(), exposed.height()};
         for (std::uint64_t i = 0; node && i < rows.count;
              ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
-            paintRow(painter, node, y, columns, exposed);
+            paintRow(painter, m_core.PaintOf(node, y, area));
     }
     if (const std::optional<ViewRect> mark = m_core.PanMark();
         mark && event->region().intersects(QRect(mark->left, mark->top, mark->width, mark->height)))
@@ -428,70 +407,48 @@ void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QCo
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
-void QtTreeView::paintRow(QPainter &painter, PVirtualNode node, int y, const ColumnLayout &columns,
-                          const QRect &exposed)
+void QtTreeView::paintRow(QPainter &painter, const RowPaint &row)
 {
-    const auto &options = m_tree.TreeOptions();
-    const bool fullRow = options.SelectionOptions.Contains(toFullRowSelect);
-    const bool selected = m_tree.Selected(node);
-    const bool active = hasFocus();
-    const int h = rowHeight();
     const QPalette &pal = palette();
-    const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
-    const QtListColors colors = ListColorsOf(pal, active);
+    const QtListColors colors = ListColorsOf(pal, m_core.HasFocus());
     const QFontMetrics metrics(font());
-
-    for (const ColumnSpan &span : columns.Spans()) {
-        const int x = span.left - m_core.HorizontalOffset();
-        if (x > exposed.right() || x + span.width <= exposed.left())
-            continue;
-        const bool isMain = span.column == columns.MainColumn();
-        int textLeft = x;
+    for (const CellPaint &cell : row.cells) {
         painter.save();
-        painter.setClipRect(QRect(x, y, span.width, h));
-        if (isMain) {
-            textLeft += IndentOf(m_tree, m_tree.GetNodeLevel(node));
-            paintDecoration(painter, node, x, y, colors.lines);
-        }
-        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), h);
-        const bool highlight = selected && (fullRow || isMain);
+        painter.setClipRect(ToQRect(cell.clip));
+        if (cell.main)
+            paintDecoration(painter, row, colors.lines);
+        const bool highlight = cell.highlight != Highlight::None;
         if (highlight)
-            painter.fillRect(cell, colors.selection);
-        const QString text = paintedText(node, span.column, ttNormal);
-        const QRect textRect = cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
-        painter.setPen(highlight ? colors.selectedText : pal.color(group, QPalette::Text));
+            painter.fillRect(ToQRect(cell.area), colors.selection);
+        const QString text = paintedText(row.node, cell.column, ttNormal);
+        const QRect textRect = ToQRect(cell.text);
+        const QColor ink = highlight ? colors.selectedText : colors.text;
+        painter.setPen(ink);
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
-        if (options.PaintOptions.Contains(toShowStaticText)) {
-            const int sx = textRect.left() + metrics.horizontalAdvance(text) + 2 * CellTextMargin;
-            painter.setPen(pal.color(QPalette::Disabled, QPalette::Text));
-            painter.drawText(QRect(sx, y, std::max(0, textRect.right() - sx), h),
-                             Qt::AlignVCenter | Qt::AlignLeft, cellText(node, span.column, ttStatic));
+        if (cell.staticText) {
+            const QRect staticRect = ToQRect(cell.StaticTextRect(metrics.horizontalAdvance(text)));
+            painter.setPen(colors.staticText);
+            painter.drawText(staticRect, Qt::AlignVCenter | Qt::AlignLeft,
+                             cellText(row.node, cell.column, ttStatic));
         }
-        if (isMain && active && node == m_tree.FocusedNode() &&
-            !options.PaintOptions.Contains(toHideFocusRect)) {
-            paintFocusFrame(painter, cell,
-                            highlight ? colors.selectedText : pal.color(group, QPalette::Text));
-        }
+        if (cell.focusFrame)
+            paintFocusFrame(painter, ToQRect(cell.area), ink);
         painter.restore();
     }
 }
 
-void QtTreeView::paintDecoration(QPainter &painter, PVirtualNode node, int x, int y,
-                                 const QColor &lines) const
+void QtTreeView::paintDecoration(QPainter &painter, const RowPaint &row, const QColor &lines) const
 {
-    const RowDecoration decoration = m_core.Decorate(node);
-    const auto line = [&](const LineSegment &s) { painter.drawLine(x + s.x1, y + s.y1, x + s.x2, y + s.y2); };
-    const int phase = m_core.LinePhase();
+    const auto line = [&](const LineSegment &s) { painter.drawLine(s.x1, s.y1, s.x2, s.y2); };
     QPolygon dots;
-    for (const LineSegment &segment : decoration.lines)
-        ForEachDot(segment, x, y, phase, [&](int px, int py) { dots << QPoint(px, py); });
+    for (const LineSegment &segment : row.lines)
+        ForEachDot(segment, 0, 0, row.linePhase, [&](int px, int py) { dots << QPoint(px, py); });
     painter.setPen(lines);
     painter.drawPoints(dots);
-    if (const auto &button = decoration.button) {
-        const QRect box(x + button->box.left, y + button->box.top, button->box.width, button->box.height);
-        painter.fillRect(box, palette().color(QPalette::Base));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    if (const auto &button = row.button) {
+        painter.fillRect(ToQRect(button->inside), palette().color(QPalette::Base));
+        painter.drawRect(ToQRect(button->box).adjusted(0, 0, -1, -1));
         line(button->bar);
         if (button->stem)
             line(*button->stem);
@@ -512,28 +469,26 @@ QString QtTreeView::paintedText(PVirtualNode node, TColumnIndex column, TVSTText
 
 void QtTreeView::fetchText(PVirtualNode node, TColumnIndex column, TVSTTextType type, WideString &into)
 {
-    try {
-        m_tree.GetText(node, column, type, into);
-    } catch (...) {
+    if (!m_core.AskWhilePainting([&] { m_tree.GetText(node, column, type, into); }))
         into.str().clear();
-        // No error box may open inside a paint: the failure is reported as
-        // the next message, once however many cells failed.
-        if (!m_errorPending) {
-            m_errorPending = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this, error = std::current_exception()] {
-                    m_errorPending = false;
-                    DispatchMessage([&] { std::rethrow_exception(error); });
-                },
-                Qt::QueuedConnection);
-        }
-    }
+}
+
+void QtTreeView::ReportError(std::exception_ptr error)
+{
+    DispatchMessage([&] { std::rethrow_exception(error); });
+}
+
+void QtTreeView::RequestTurnEnd()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { m_core.TurnEnded(); }, Qt::QueuedConnection);
 }
 
 void QtTreeView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_core.KeyDown(KeyOf(event->key())))
+    const KeyModifiers modifiers{event->modifiers().testFlag(Qt::ControlModifier),
+                                 event->modifiers().testFlag(Qt::ShiftModifier)};
+    if (m_core.KeyDown(KeyOf(event->key()), modifiers))
         event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);

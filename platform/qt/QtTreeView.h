@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <exception>
 
 class QHeaderView;
 class TVirtualStringTree;
@@ -77,18 +78,18 @@ private:
     // ViewHost
     void Invalidate(const platform::view::ViewRect &rect) override;
     void Scrolled(int dx, int dy) override;
-    void ScrollBarsChanged() override;
+    void ShowScrollBars() override;
     void PanningChanged(bool active) override;
     void TakeFocus() override;
+    void ReportError(std::exception_ptr error) override;
+    void RequestTurnEnd() override;
 
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
-    void showScrollBars();
     void updateHeaderGeometry();
     void updateFrame();
     void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
-    void paintRow(QPainter &painter, PVirtualNode node, int y, const platform::view::ColumnLayout &columns,
-                  const QRect &exposed);
-    void paintDecoration(QPainter &painter, PVirtualNode node, int x, int y, const QColor &lines) const;
+    void paintRow(QPainter &painter, const platform::view::RowPaint &row);
+    void paintDecoration(QPainter &painter, const platform::view::RowPaint &row, const QColor &lines) const;
     void paintPanMark(QPainter &painter, const platform::view::ViewRect &box) const;
     // Screen readers hear of the focused cell, and of rows added or replaced.
     void announceFocus();
@@ -106,9 +107,6 @@ private:
     QElapsedTimer m_panClock;
     bool m_syncingHeader = false;
     bool m_showingScrollBars = false;
-    bool m_scrollBarsPending = false;
-    bool m_insertingNodes = false;
-    bool m_errorPending = false;
     // Buffers reused cell after cell: cellText's, and the one paintedText lends.
     WideString m_cellText;
     WideString m_paintedText;

@@ -68,9 +68,29 @@ std::optional<LRESULT> Win32HeaderControl::Notify(const NMHDR &notification)
         // The header takes the new order only after this notification.
         ::PostMessageW(::GetParent(header_), HeaderOrderChangedMessage, 0, 0);
         return FALSE;
+    case HDN_BEGINTRACKW: {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        ::SendMessageW(header_, HDM_GETITEMW, static_cast<WPARAM>(change.iItem),
+                       reinterpret_cast<LPARAM>(&item));
+        resizing_ = change.iItem;
+        widthBefore_ = item.cxy;
+        resizeCancelled_ = false;
+        return std::nullopt;
+    }
+    case HDN_TRACKW:
+        // Where the header honours it, a cancelled drag stops here.
+        return resizeCancelled_ ? TRUE : FALSE;
+    case HDN_ENDTRACKW:
+        // The header sets the width it tracked after this notification: a
+        // cancelled drag keeps refusing it until the next one begins.
+        resizing_ = -1;
+        return std::nullopt;
     case HDN_ITEMCHANGINGW: {
         if (syncing_ || !change.pitem || !(change.pitem->mask & HDI_WIDTH))
             return FALSE;
+        if (resizeCancelled_)
+            return TRUE;
         if (!real || !settings.Options.Contains(hoColumnResize))
             return TRUE;
         // A width past the column's bounds is refused, and the bound taken
@@ -97,6 +117,19 @@ std::optional<LRESULT> Win32HeaderControl::Notify(const NMHDR &notification)
     default:
         return std::nullopt;
     }
+}
+
+bool Win32HeaderControl::CancelResize()
+{
+    if (resizing_ < 0 || resizeCancelled_)
+        return false;
+    // Restored first: from here on the drag's widths are refused.
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = widthBefore_;
+    ::SendMessageW(header_, HDM_SETITEMW, static_cast<WPARAM>(resizing_), reinterpret_cast<LPARAM>(&item));
+    resizeCancelled_ = true;
+    return true;
 }
 
 void Win32HeaderControl::OrderChanged()

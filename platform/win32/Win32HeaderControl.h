@@ -2,6 +2,7 @@
 
 #include "tree/VirtualNode.h"
 #include "win32/Win32Api.h"
+#include "win32/Win32Messages.h"
 
 #include <optional>
 #include <vector>
@@ -9,9 +10,6 @@
 class TVirtualStringTree;
 
 namespace platform::win32 {
-
-// Posted to the header's parent when the user has dropped a column elsewhere.
-inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
 
 // The system's header control above a tree's rows. Its items are the tree's
 // columns in declaration order (an item's index and data are the column's
@@ -33,6 +31,10 @@ public:
     // The user dropped a column elsewhere: the header's new order goes to the
     // tree. Run after the drop, once the header has taken it.
     void OrderChanged();
+    // Escape during a resize: the column takes back the width it had when the
+    // drag began, and the rest of the drag changes nothing. False if no
+    // column is being resized.
+    bool CancelResize();
 
 private:
     int ItemCount() const noexcept;
@@ -40,6 +42,10 @@ private:
     TVirtualStringTree &tree_;
     HWND header_;
     bool syncing_ = false;
+    // The column being resized and its width when the drag began.
+    int resizing_ = -1;
+    int widthBefore_ = 0;
+    bool resizeCancelled_ = false;
 };
 
 } // namespace platform::win32

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "tree/VirtualStringTree.h"
+#include "win32/Win32Messages.h"
 #include "win32/Win32Strings.h"
 #include "win32/Win32TreeView.h"
 
@@ -12,13 +13,6 @@
 namespace platform::win32 {
 
 namespace {
-
-// Posted to the list when a text request failed during a client's call.
-constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
-// Raises the rows-changed event a turn of the loop after the first change.
-constexpr UINT RowsChangedMessage = WM_APP + 0x101;
-// Raises the focused row's focus event once the system has raised the list's.
-constexpr UINT RowFocusMessage = WM_APP + 0x102;
 
 BSTR MakeBstr(const wchar_t *text, std::size_t length) noexcept
 {

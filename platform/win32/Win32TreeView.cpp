@@ -7,6 +7,7 @@
 #include "win32/Win32Dpi.h"
 #include "win32/Win32FocusCue.h"
 #include "win32/Win32FontMapping.h"
+#include "win32/Win32Messages.h"
 #include "win32/Win32Strings.h"
 
 #include <algorithm>
@@ -16,15 +17,16 @@
 
 namespace platform::win32 {
 
-using platform::view::ColumnLayout;
-using platform::view::ColumnSpan;
+using platform::view::CellPaint;
 using platform::view::ForEachDot;
+using platform::view::Highlight;
+using platform::view::KeyModifiers;
 using platform::view::LineSegment;
 using platform::view::MouseButton;
 using platform::view::PanMarkIn;
 using platform::view::PanMarkShape;
 using platform::view::PanningMode;
-using platform::view::RowDecoration;
+using platform::view::RowPaint;
 using platform::view::RowsToPaint;
 using platform::view::ScrollAxis;
 using platform::view::ViewKey;
@@ -33,38 +35,46 @@ using platform::view::ViewRect;
 
 namespace {
 
-// A failure inside a paint, reported once the paint is over.
-constexpr UINT ReportErrorMessage = WM_APP + 1;
-// The core changed what the native bars and the header show.
-constexpr UINT FollowCoreMessage = WM_APP + 2;
 constexpr UINT_PTR panTimer = 1;
-constexpr int textMargin = platform::view::CellTextMargin;
 
-void FillLine(HDC dc, const LineSegment &line, int x, int y, COLORREF color)
+// The rows area's pixels start below the header, `top` pixels down.
+RECT ClientRect(const ViewRect &r, int top) noexcept
 {
-    RECT pixels{x + line.x1, y + line.y1, x + line.x2 + 1, y + line.y2 + 1};
+    return {r.left, r.top + top, r.Right(), r.Bottom() + top};
+}
+
+void FillLine(HDC dc, const LineSegment &line, int top, COLORREF color)
+{
+    RECT pixels{line.x1, line.y1 + top, line.x2 + 1, line.y2 + top + 1};
     ::FillRect(dc, &pixels, SolidBrush(dc, color));
 }
 
 // Dotted like the system's own tree lines.
-void PaintDecoration(HDC dc, const RowDecoration &decoration, int x, int y, int phase,
-                     const Win32TreeTheme &theme, const ListColors &colors)
+void PaintDecoration(HDC dc, const RowPaint &row, int top, const Win32TreeTheme &theme,
+                     const ListColors &colors)
 {
-    for (const LineSegment &line : decoration.lines)
-        ForEachDot(line, x, y, phase, [&](int px, int py) { ::SetPixelV(dc, px, py, colors.lines); });
-    if (const auto &button = decoration.button) {
-        const POINT centre{x + button->box.left + button->box.width / 2,
-                           y + button->box.top + button->box.height / 2};
+    for (const LineSegment &line : row.lines)
+        ForEachDot(line, 0, top, row.linePhase,
+                   [&](int px, int py) { ::SetPixelV(dc, px, py, colors.lines); });
+    if (const auto &button = row.button) {
+        const POINT centre{button->box.left + button->box.width / 2,
+                           button->box.top + top + button->box.height / 2};
         if (theme.PaintExpandButton(dc, centre, !button->stem))
             return;
-        RECT box{x + button->box.left, y + button->box.top, x + button->box.Right(),
-                 y + button->box.Bottom()};
-        ::FillRect(dc, &box, SolidBrush(dc, colors.background));
+        const RECT box = ClientRect(button->box, top);
+        const RECT inside = ClientRect(button->inside, top);
+        ::FillRect(dc, &inside, SolidBrush(dc, colors.background));
         ::FrameRect(dc, &box, SolidBrush(dc, colors.lines));
-        FillLine(dc, button->bar, x, y, colors.text);
+        FillLine(dc, button->bar, top, colors.text);
         if (button->stem)
-            FillLine(dc, *button->stem, x, y, colors.text);
+            FillLine(dc, *button->stem, top, colors.text);
     }
+}
+
+void DrawCellText(HDC dc, const std::wstring &text, RECT place)
+{
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 std::optional<ViewKey> ViewKeyOf(WPARAM key) noexcept
@@ -92,6 +102,8 @@ std::optional<ViewKey> ViewKeyOf(WPARAM key) noexcept
     case VK_SUBTRACT:
     case VK_OEM_MINUS:
         return ViewKey::Minus;
+    case VK_BACK:
+        return ViewKey::Backspace;
     case VK_ESCAPE:
         return ViewKey::Escape;
     default:
@@ -137,6 +149,13 @@ int WheelLines() noexcept
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     return lines == WHEEL_PAGESCROLL ? platform::view::WheelScrollsPage : static_cast<int>(lines);
+}
+
+int WheelChars() noexcept
+{
+    UINT chars = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+    return static_cast<int>(chars);
 }
 
 } // namespace
@@ -198,7 +217,7 @@ void Win32TreeView::SyncHeader()
     header_.Sync(headerFont_.get());
     FitViewport();
     core_.StructureChanged();
-    FollowCore();
+    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Repaint()
@@ -210,7 +229,7 @@ void Win32TreeView::Repaint()
 void Win32TreeView::FocusRow(PVirtualNode node)
 {
     core_.Focus(node);
-    FollowCore();
+    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Invalidate(const ViewRect &rect)
@@ -233,13 +252,9 @@ void Win32TreeView::Scrolled(int dx, int dy)
         LayoutHeader();
 }
 
-void Win32TreeView::ScrollBarsChanged()
+void Win32TreeView::ShowScrollBars()
 {
-    if (following_ || followPosted_)
-        return;
-    followPosted_ = ::PostMessageW(window_, FollowCoreMessage, 0, 0) != 0;
-    if (!followPosted_)
-        FollowCore();
+    FollowCore();
 }
 
 void Win32TreeView::FollowCore()
@@ -247,7 +262,6 @@ void Win32TreeView::FollowCore()
     if (following_)
         return;
     following_ = true;
-    followPosted_ = false;
     // Showing one bar narrows the view, which may call for the other.
     for (int pass = 0; pass < 3; ++pass) {
         RECT before;
@@ -304,13 +318,13 @@ void Win32TreeView::TakeFocus()
 bool Win32TreeView::KeyDown(WPARAM key)
 {
     const std::optional<ViewKey> viewKey = ViewKeyOf(key);
-    return viewKey && core_.KeyDown(*viewKey);
+    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    return viewKey && core_.KeyDown(*viewKey, modifiers);
 }
 
 void Win32TreeView::Paint()
 {
-    if (followPosted_)
-        FollowCore();
+    core_.FlushScrollBars();
     // Only the bands that need it are drawn, not the box around them: two
     // rows far apart (a focus move) cost those two rows.
     const std::vector<RECT> bands = UpdateBands(window_, RowsArea());
@@ -337,13 +351,13 @@ void Win32TreeView::PaintBand(HDC dc, const RECT &area)
         ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
         ::FillRect(memory, &area, peer_.Background());
         ::SetBkMode(memory, TRANSPARENT);
-        const RowsToPaint toPaint = core_.RowsIn({area.left, area.top - top, width, height});
-        const ColumnLayout columns = core_.Columns();
+        const ViewRect exposed{area.left, area.top - top, width, height};
+        const RowsToPaint toPaint = core_.RowsIn(exposed);
         const int h = core_.RowHeight();
-        int y = top + toPaint.top;
+        int y = toPaint.top;
         PVirtualNode node = toPaint.first;
         for (std::uint64_t i = 0; node && i < toPaint.count; ++i, node = tree_.GetNextVisible(node), y += h)
-            PaintRow(memory, node, y, area, columns);
+            PaintRow(memory, core_.PaintOf(node, y, exposed));
         if (const std::optional<ViewRect> mark = core_.PanMark())
             PaintPanMark(memory, {mark->left, mark->top + top, mark->width, mark->height});
         ::BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
@@ -374,54 +388,36 @@ void Win32TreeView::PaintPanMark(HDC dc, const ViewRect &box)
     ::FillRect(dc, &dot, ink.get());
 }
 
-void Win32TreeView::PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area, const ColumnLayout &columns)
+void Win32TreeView::PaintRow(HDC dc, const RowPaint &row)
 {
-    const auto &options = tree_.TreeOptions();
-    const bool fullRow = options.SelectionOptions.Contains(toFullRowSelect);
-    const bool selected = tree_.Selected(node);
-    const bool active = ::GetFocus() == window_;
-    const int h = core_.RowHeight();
-    const int scrollX = core_.HorizontalOffset();
-
-    for (const ColumnSpan &span : columns.Spans()) {
-        const int left = span.left - scrollX;
-        if (left >= area.right || left + span.width <= area.left)
-            continue;
-        const bool isMain = span.column == columns.MainColumn();
+    const int top = HeaderHeight();
+    for (const CellPaint &cell : row.cells) {
         const int saved = ::SaveDC(dc);
-        ::IntersectClipRect(dc, left, y, left + span.width, y + h);
-        int textLeft = left;
-        if (isMain) {
-            const RowDecoration decoration = core_.Decorate(node);
-            PaintDecoration(dc, decoration, left, y, core_.LinePhase(), theme_, colors_);
-            textLeft += decoration.textLeft;
-        }
-        RECT cell{textLeft, y, std::max(textLeft, left + span.width), y + h};
-        const bool highlight = selected && (fullRow || isMain);
-        const CellColors &selection = active ? colors_.selected : colors_.selectedInactive;
-        if (highlight && !theme_.PaintSelection(dc, cell, active, colors_.background))
-            ::FillRect(dc, &cell, SolidBrush(dc, selection.fill));
-        const std::wstring text = CellText(node, span.column, ttNormal);
-        const int margin = ScaledFor(window_, textMargin);
-        RECT textRect{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
+        const RECT clip = ClientRect(cell.clip, top);
+        ::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        if (cell.main)
+            PaintDecoration(dc, row, top, theme_, colors_);
+        const RECT area = ClientRect(cell.area, top);
+        const bool highlight = cell.highlight != Highlight::None;
+        const bool focused = cell.highlight == Highlight::Focused;
+        const CellColors &selection = focused ? colors_.selected : colors_.selectedInactive;
+        if (highlight && !theme_.PaintSelection(dc, area, focused, colors_.background))
+            ::FillRect(dc, &area, SolidBrush(dc, selection.fill));
+        const std::wstring text = CellText(row.node, cell.column, ttNormal);
         const COLORREF textColor =
-            highlight ? theme_.SelectedTextColor(active, colors_.background).value_or(selection.text)
+            highlight ? theme_.SelectedTextColor(focused, colors_.background).value_or(selection.text)
                       : colors_.text;
         ::SetTextColor(dc, textColor);
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (options.PaintOptions.Contains(toShowStaticText)) {
+        DrawCellText(dc, text, ClientRect(cell.text, top));
+        if (cell.staticText) {
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-            const std::wstring extra = CellText(node, span.column, ttStatic);
-            RECT staticRect{textRect.left + extent.cx + 2 * margin, y, textRect.right, y + h};
+            const std::wstring extra = CellText(row.node, cell.column, ttStatic);
             ::SetTextColor(dc, colors_.staticText);
-            ::DrawTextW(dc, extra.c_str(), static_cast<int>(extra.size()), &staticRect,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DrawCellText(dc, extra, ClientRect(cell.StaticTextRect(extent.cx), top));
         }
-        if (isMain && active && node == tree_.FocusedNode() &&
-            !options.PaintOptions.Contains(toHideFocusRect)) {
-            PaintDottedFrame(dc, cell, textColor);
+        if (cell.focusFrame) {
+            PaintDottedFrame(dc, area, textColor);
         }
         ::RestoreDC(dc, saved);
     }
@@ -436,24 +432,23 @@ void Win32TreeView::SystemColorsChanged()
 
 std::wstring Win32TreeView::CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type)
 {
-    try {
-        const WideString text = tree_.GetText(node, column, type);
-        return std::wstring(AsWide(text), static_cast<std::size_t>(text.Length()));
-    } catch (...) {
-        // No error box may open inside a paint: the failure is reported as
-        // the next message, once however many cells failed.
-        if (!pendingError_) {
-            pendingError_ = std::current_exception();
-            ::PostMessageW(window_, ReportErrorMessage, 0, 0);
-        }
-        return {};
-    }
+    std::wstring text;
+    core_.AskWhilePainting([&] {
+        const WideString answer = tree_.GetText(node, column, type);
+        text.assign(AsWide(answer), static_cast<std::size_t>(answer.Length()));
+    });
+    return text;
 }
 
-void Win32TreeView::ReportPendingError()
+void Win32TreeView::ReportError(std::exception_ptr error)
 {
-    if (std::exception_ptr error = std::exchange(pendingError_, nullptr))
-        DispatchMessage([&] { std::rethrow_exception(error); });
+    DispatchMessage([&] { std::rethrow_exception(error); });
+}
+
+void Win32TreeView::RequestTurnEnd()
+{
+    if (!::PostMessageW(window_, CoreTurnEndMessage, 0, 0))
+        core_.TurnEnded();
 }
 
 LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -461,7 +456,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SIZE:
         FitViewport();
-        FollowCore();
+        core_.FlushScrollBars();
         return 0;
     case WM_PAINT:
         Paint();
@@ -472,7 +467,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
     case WM_HSCROLL: {
         // The native bar is read: it must show the core's state first.
-        FollowCore();
+        core_.FlushScrollBars();
         const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
         if (const auto action = ScrollActionOf(LOWORD(wParam)))
             core_.ScrollBar(bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal, *action,
@@ -482,8 +477,14 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         core_.Wheel(GET_WHEEL_DELTA_WPARAM(wParam), WheelLines());
         return 0;
+    case WM_MOUSEHWHEEL:
+        // Tilted to the right: positive, which shows what is to the right;
+        // the core takes positive as showing what comes before.
+        core_.Wheel(-GET_WHEEL_DELTA_WPARAM(wParam), WheelChars(), ScrollAxis::Horizontal);
+        return 0;
     case WM_KEYDOWN:
-        if (KeyDown(wParam))
+        // The header never has the keyboard focus: its resize hears Escape here.
+        if ((wParam == VK_ESCAPE && header_.CancelResize()) || KeyDown(wParam))
             return 0;
         break;
     case WM_GETDLGCODE:
@@ -567,17 +568,13 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::RedrawWindow(::GetAncestor(window_, GA_ROOT), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         return 0;
-    case FollowCoreMessage:
-        if (followPosted_)
-            FollowCore();
-        return 0;
     case WM_THEMECHANGED:
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         SystemColorsChanged();
         break;
-    case ReportErrorMessage:
-        ReportPendingError();
+    case CoreTurnEndMessage:
+        core_.TurnEnded();
         return 0;
     default:
         break;

@@ -24,9 +24,10 @@ class Win32ControlPeer;
 // visible cell's text as it paints it), keeps the native scroll bars and the
 // system's header control in step, and nothing else.
 //
-// The native bars and the header follow the core once per turn of the
-// message loop (or before the window paints, or before a bar is read), never
-// per appended row: a flood of appends costs the tree's work alone.
+// The native bars and the header follow the core when it flushes them: at
+// the end of a turn of the message loop, before the window paints, before a
+// bar is read; never per appended row: a flood of appends costs the tree's
+// work alone.
 class Win32TreeView final : private platform::view::ViewHost
 {
 public:
@@ -56,9 +57,11 @@ private:
     // What the core asks of the window.
     void Invalidate(const platform::view::ViewRect &rect) override;
     void Scrolled(int dx, int dy) override;
-    void ScrollBarsChanged() override;
+    void ShowScrollBars() override;
     void PanningChanged(bool active) override;
     void TakeFocus() override;
+    void ReportError(std::exception_ptr error) override;
+    void RequestTurnEnd() override;
 
     RECT RowsArea() const noexcept;
     platform::view::ViewPoint ViewPointOf(LPARAM lParam) const noexcept;
@@ -72,13 +75,11 @@ private:
     void PaintBand(HDC dc, const RECT &area);
     // The panning anchor's mark, `box` in client coordinates.
     void PaintPanMark(HDC dc, const platform::view::ViewRect &box);
-    void PaintRow(HDC dc, PVirtualNode node, int y, const RECT &area,
-                  const platform::view::ColumnLayout &columns);
+    void PaintRow(HDC dc, const platform::view::RowPaint &row);
     // The system's colours, high contrast or style changed.
     void SystemColorsChanged();
     // A cell's text from the tree; a failure is reported after the paint.
     std::wstring CellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
-    void ReportPendingError();
 
     TVirtualStringTree &tree_;
     HWND window_;
@@ -92,10 +93,8 @@ private:
     NativeScrollBar vertical_;
     NativeScrollBar horizontal_;
     RECT headerPlace_{};
-    bool followPosted_ = false;
     bool following_ = false;
     DWORD lastPanTick_ = 0;
-    std::exception_ptr pendingError_;
 };
 
 } // namespace platform::win32

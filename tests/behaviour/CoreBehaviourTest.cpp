@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace behaviour {
 namespace {
@@ -18,9 +21,11 @@ public:
     {
         harness = std::make_unique<CoreHarness>(FixtureWidth, FixtureHeight, 0);
         InstallFixture(harness->tree);
+        // As a window does once it has taken over the new columns.
+        harness->core->StructureChanged();
         harness->host.dirty.clear();
     }
-    void Key(ViewKey key) override { harness->core->KeyDown(key); }
+    void Key(ViewKey key, KeyModifiers modifiers) override { harness->core->KeyDown(key, modifiers); }
     void Press(MouseButton button, ViewPoint at) override { harness->core->MouseDown(button, at); }
     void Release(MouseButton button, ViewPoint at) override { harness->core->MouseUp(button, at); }
     void MoveTo(ViewPoint at) override { harness->core->MouseMove(at); }
@@ -32,10 +37,14 @@ public:
         harness->core->MouseUp(MouseButton::Left, at);
     }
     void Wheel(int delta) override { harness->core->Wheel(delta, 3); }
-    void Thumb(int native) override
+    void SideWheel(int delta) override { harness->core->Wheel(delta, 3, ScrollAxis::Horizontal); }
+    void Bar(ScrollAction action) override { harness->core->ScrollBar(ScrollAxis::Vertical, action); }
+    void Thumb(int native) override { DragThumb(ScrollAxis::Vertical, native); }
+    void SideThumb(int native) override { DragThumb(ScrollAxis::Horizontal, native); }
+    void DragThumb(ScrollAxis axis, int native)
     {
-        const auto &bar = harness->core->Scroll(ScrollAxis::Vertical);
-        harness->core->ScrollBar(ScrollAxis::Vertical, ScrollAction::Thumb,
+        const auto &bar = harness->core->Scroll(axis);
+        harness->core->ScrollBar(axis, ScrollAction::Thumb,
                                  native == ThumbEnd ? bar.NativeMaximum() : native);
     }
     void Pan(int ms) override { harness->core->PanTick(ms); }
@@ -52,13 +61,31 @@ public:
         seen.topRow = core.TopRow();
         seen.rowCount = tree.VisibleCount();
         seen.offset = core.Scroll(ScrollAxis::Vertical).Offset();
+        seen.left = core.Scroll(ScrollAxis::Horizontal).Offset();
         seen.panning = core.Panning();
-        seen.repainted = harness->TakeDirtyRows();
+        // A paint as a window makes it: each row once, the cells its dirty
+        // parts reach asked for their text.
+        std::map<std::uint64_t, std::pair<int, int>> reach;
+        for (const ViewRect &r : harness->host.dirty) {
+            const int left = std::max(0, r.left), right = std::min(core.ViewportWidth(), r.Right());
+            if (left >= right)
+                continue;
+            const RowsToPaint rows = core.RowsIn(r);
+            for (std::uint64_t i = 0; i < rows.count; ++i) {
+                auto [at, fresh] = reach.try_emplace(rows.firstRow + i, left, right);
+                if (!fresh)
+                    at->second = {std::min(at->second.first, left), std::max(at->second.second, right)};
+            }
+        }
+        harness->host.dirty.clear();
         const auto before = tree.TextRequestCount();
-        const auto columns = core.Columns().Spans();
-        for (std::uint64_t row : seen.repainted)
-            for (const ColumnSpan &span : columns)
-                tree.GetText(tree.GetNodeAtRow(row), span.column);
+        for (const auto &[row, span] : reach) {
+            seen.repainted.insert(row);
+            const ViewRect band{span.first, core.RowRect(row).top, span.second - span.first,
+                                core.RowHeight()};
+            for (const CellPaint &cell : core.PaintOf(tree.GetNodeAtRow(row), band.top, band).cells)
+                tree.GetText(tree.GetNodeAtRow(row), cell.column);
+        }
         seen.textRequests = tree.TextRequestCount() - before;
         return seen;
     }

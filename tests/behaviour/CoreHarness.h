@@ -8,8 +8,12 @@
 #include "tree/view/TreeViewCore.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace behaviour {
 
@@ -18,7 +22,12 @@ using namespace platform::view;
 class RecordingHost final : public ViewHost
 {
 public:
-    void Invalidate(const ViewRect &rect) override { dirty.push_back(rect); }
+    void Invalidate(const ViewRect &rect) override
+    {
+        if (failInvalidate)
+            throw std::runtime_error("the window cannot draw");
+        dirty.push_back(rect);
+    }
     void Scrolled(int dx, int dy) override
     {
         // As a window does: the pixels move, the strip that came into sight
@@ -37,9 +46,11 @@ public:
             dirty.push_back({width + dx, 0, -dx, height});
         ++scrolls;
     }
-    void ScrollBarsChanged() override { ++scrollBarUpdates; }
+    void ShowScrollBars() override { ++scrollBarUpdates; }
     void PanningChanged(bool active) override { panning = active; }
     void TakeFocus() override { ++focusTaken; }
+    void ReportError(std::exception_ptr error) override { errors.push_back(std::move(error)); }
+    void RequestTurnEnd() override { ++turnEndsRequested; }
 
     std::vector<ViewRect> dirty;
     int width = 0;
@@ -47,7 +58,10 @@ public:
     int scrolls = 0;
     int scrollBarUpdates = 0;
     int focusTaken = 0;
+    int turnEndsRequested = 0;
     bool panning = false;
+    bool failInvalidate = false;
+    std::vector<std::exception_ptr> errors;
 };
 
 // Forwards what the tree tells its view to the core.

@@ -13,7 +13,9 @@
 
 namespace behaviour {
 
+using platform::view::KeyModifiers;
 using platform::view::MouseButton;
+using platform::view::ScrollAction;
 using platform::view::ViewKey;
 using platform::view::ViewPoint;
 
@@ -28,6 +30,7 @@ struct Observation
     std::uint64_t topRow = 0;
     std::uint64_t rowCount = 0;
     std::int64_t offset = 0; // vertical scroll position, content pixels
+    std::int64_t left = 0;   // horizontal scroll position, content pixels
     bool panning = false;
     // Rows the paints after the step drew, and the texts they asked for.
     RowSet repainted;
@@ -42,7 +45,7 @@ public:
     // A fresh tree as InstallFixture makes it, in a view whose rows area is
     // FixtureWidth × FixtureHeight, holding the keyboard focus, all painted.
     virtual void Reset() = 0;
-    virtual void Key(ViewKey key) = 0;
+    virtual void Key(ViewKey key, KeyModifiers modifiers) = 0;
     // Points are in the rows area (below the header).
     virtual void Press(MouseButton button, ViewPoint at) = 0;
     virtual void Release(MouseButton button, ViewPoint at) = 0;
@@ -51,8 +54,15 @@ public:
     virtual void DoubleClick(ViewPoint at) = 0;
     // Wheel turned by `delta` (120 a notch, positive away from the user).
     virtual void Wheel(int delta) = 0;
-    // The vertical thumb dragged to a native position; ThumbEnd: its maximum.
+    // The wheel tilted sideways by `delta` (positive: to the left).
+    virtual void SideWheel(int delta) = 0;
+    // A click on the vertical bar's arrows (LineBack, LineForward), its page
+    // areas (PageBack, PageForward), or the system's own request to go to
+    // either end (ToStart, ToEnd).
+    virtual void Bar(ScrollAction action) = 0;
+    // A thumb dragged to a native position; ThumbEnd: its maximum.
     virtual void Thumb(int native) = 0;
+    virtual void SideThumb(int native) = 0;
     // Panning runs for about `ms` milliseconds.
     virtual void Pan(int ms) = 0;
     // Lets the view paint what is pending, then reports.
@@ -70,7 +80,10 @@ enum class Act
     MoveTo,
     DoubleClick,
     Wheel,
+    SideWheel,
+    Bar,
     Thumb,
+    SideThumb,
     Pan,
 };
 
@@ -82,6 +95,7 @@ struct Expect
     std::optional<std::uint64_t> rows{};
     std::optional<std::int64_t> offset{};
     std::optional<std::int64_t> offsetAtLeast{};
+    std::optional<std::int64_t> left{};
     std::optional<bool> panning{};
     std::optional<RowSet> repainted{};
     std::optional<std::uint64_t> texts{};
@@ -91,6 +105,8 @@ struct Step
 {
     Act act = Act::Key;
     ViewKey key = ViewKey::Other;
+    KeyModifiers modifiers{};
+    ScrollAction bar = ScrollAction::LineForward;
     MouseButton button = MouseButton::Left;
     ViewPoint at{};
     int value = 0; // wheel delta, thumb position, milliseconds
@@ -107,7 +123,7 @@ inline void Perform(ViewDriver &driver, const Step &step)
 {
     switch (step.act) {
     case Act::Key:
-        driver.Key(step.key);
+        driver.Key(step.key, step.modifiers);
         break;
     case Act::Click:
         driver.Press(step.button, step.at);
@@ -128,8 +144,17 @@ inline void Perform(ViewDriver &driver, const Step &step)
     case Act::Wheel:
         driver.Wheel(step.value);
         break;
+    case Act::SideWheel:
+        driver.SideWheel(step.value);
+        break;
+    case Act::Bar:
+        driver.Bar(step.bar);
+        break;
     case Act::Thumb:
         driver.Thumb(step.value);
+        break;
+    case Act::SideThumb:
+        driver.SideThumb(step.value);
         break;
     case Act::Pan:
         driver.Pan(step.value);
@@ -170,6 +195,7 @@ inline std::vector<std::string> RunCase(ViewDriver &driver, const BehaviourCase 
         check("top row", e.top, seen.topRow);
         check("row count", e.rows, seen.rowCount);
         check("scroll offset", e.offset, seen.offset);
+        check("sideways offset", e.left, seen.left);
         check("panning", e.panning, seen.panning);
         check("text requests", e.texts, seen.textRequests);
         if (e.offsetAtLeast && seen.offset < *e.offsetAtLeast)

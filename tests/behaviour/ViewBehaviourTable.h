@@ -5,9 +5,10 @@
 // through their own ViewDriver (ViewBehaviourRun.h).
 //
 // The fixture: 40 top-level nodes, all collapsed; node 1 has three children,
-// the first of which has two; node 5 has one. Three columns 200, 200 and 70
-// wide; a rows area of 480 × 180 pixels (ten rows of 18). Rows are counted
-// from the top of the list, pixels from the rows area's top left.
+// the first of which has two; node 5 has one. Three columns 200, 200 and 300
+// wide, 220 pixels more than the rows area of 480 × 180 pixels (ten rows of
+// 18) shows: a step sideways is 20 pixels. Rows are counted from the top of
+// the list, pixels from the rows area's top left.
 #include "ViewBehaviourRun.h"
 #include "tree/Tree.h"
 
@@ -18,6 +19,8 @@ namespace behaviour {
 constexpr int FixtureWidth = 480;
 constexpr int FixtureHeight = 180;
 constexpr int FixtureRoots = 40;
+// How far the columns scroll sideways.
+constexpr int FixtureSideways = 200 + 200 + 300 - FixtureWidth;
 
 // What a cell of the fixture reads: its node's number (in the order the
 // nodes were made) and its column.
@@ -37,9 +40,12 @@ inline void InstallFixture(TVirtualStringTree &tree)
         if (column >= 0 && column <= 2)
             text = WideString(FixtureText(*sender->GetNodeData<int>(node), column));
     };
-    if (tree.Header().ColumnCount() == 0) {
-        for (int width : {200, 200, 70})
-            tree.Header().AddColumn().Width = width;
+    // The phone book's window brings its own three columns, narrower.
+    const int widths[] = {200, 200, 300};
+    for (int column = 0; column < 3; ++column) {
+        if (tree.Header().ColumnCount() <= column)
+            tree.Header().AddColumn();
+        tree.Header().Column(column).Width = widths[column];
     }
     int made = 0;
     const auto add = [&](PVirtualNode parent) {
@@ -87,12 +93,17 @@ inline Step KeyStep(ViewKey key, Expect expect = {})
 {
     return {.act = Act::Key, .key = key, .expect = expect};
 }
+inline Step CtrlStep(ViewKey key, Expect expect = {})
+{
+    return {.act = Act::Key, .key = key, .modifiers = {.control = true}, .expect = expect};
+}
 inline Step ClickStep(MouseButton button, ViewPoint at, Expect expect = {})
 {
     return {.act = Act::Click, .button = button, .at = at, .expect = expect};
 }
 
-// Three columns: a row drawn again asks for three texts.
+// The cases follow the key table of TreeViewCore.h, row by row. Three
+// columns in sight: a row drawn again asks for three texts.
 inline const std::vector<BehaviourCase> &BehaviourTable()
 {
     using K = ViewKey;
@@ -153,6 +164,54 @@ inline const std::vector<BehaviourCase> &BehaviourTable()
               .expect = {.focused = 5, .rows = 41, .repainted = RowSet{1, 5, 6, 7, 8, 9}, .texts = 18}},
              {.act = Act::DoubleClick, .at = Text(5), .expect = {.focused = 5, .rows = 40}},
          }},
+        {"Left on a collapsed top-level row keeps the focus; Backspace goes to the parent",
+         {
+             KeyStep(K::Down),
+             KeyStep(K::Left, {.focused = 0, .selected = 0, .repainted = RowSet{}, .texts = 0}),
+             KeyStep(K::Backspace, {.focused = 0, .selected = 0, .repainted = RowSet{}}),
+             KeyStep(K::Down),
+             KeyStep(K::Right, {.focused = 1, .rows = 43}),
+             KeyStep(K::Right, {.focused = 2}),
+             KeyStep(K::Right, {.focused = 2, .rows = 45}),
+             KeyStep(K::Down, {.focused = 3}),
+             KeyStep(K::Backspace, {.focused = 2, .selected = 2, .rows = 45, .repainted = RowSet{2, 3}}),
+             // Backspace does not collapse: it walks up however the node stands.
+             KeyStep(K::Backspace, {.focused = 1, .rows = 45, .repainted = RowSet{1, 2}}),
+             KeyStep(K::Backspace, {.focused = 1, .selected = 1, .rows = 45, .repainted = RowSet{}}),
+             KeyStep(K::Escape, {.focused = 1, .rows = 45, .repainted = RowSet{}}),
+         }},
+        {"Ctrl with Up, Down, Page Up, Page Down, Home and End scrolls and leaves the focus",
+         {
+             KeyStep(K::Down, {.focused = 0}),
+             CtrlStep(K::Up, {.focused = 0, .top = 0, .offset = 0, .repainted = RowSet{}}),
+             CtrlStep(K::Down, {.focused = 0, .top = 1, .offset = 18, .repainted = RowSet{10}, .texts = 3}),
+             CtrlStep(K::PageDown,
+                      {.focused = 0, .top = 11, .offset = 198, .repainted = Span(11, 20), .texts = 30}),
+             CtrlStep(K::End,
+                      {.focused = 0, .selected = 0, .top = 30, .offset = 540, .repainted = Span(30, 39)}),
+             CtrlStep(K::PageUp, {.focused = 0, .top = 20, .offset = 360, .repainted = Span(20, 29)}),
+             CtrlStep(K::Home, {.focused = 0, .top = 0, .offset = 0, .repainted = Span(0, 9)}),
+             // The focus stays where it was, out of sight or not.
+             CtrlStep(K::End),
+             KeyStep(K::Down, {.focused = 1, .top = 1, .offset = 18}),
+         }},
+        {"sideways: Ctrl with Left and Right, the tilted wheel and the horizontal thumb",
+         {
+             // A step moves the rows; what came into sight is the last column's.
+             CtrlStep(K::Right, {.top = 0, .left = 20, .repainted = Span(0, 9), .texts = 10}),
+             CtrlStep(K::Left, {.left = 0, .repainted = Span(0, 9), .texts = 10}),
+             CtrlStep(K::Left, {.left = 0, .repainted = RowSet{}, .texts = 0}),
+             {.act = Act::SideWheel, .value = -120, .expect = {.top = 0, .left = 60, .texts = 10}},
+             {.act = Act::SideThumb,
+              .value = ThumbEnd,
+              .expect = {.left = FixtureSideways, .repainted = Span(0, 9)}},
+             CtrlStep(K::Right, {.left = FixtureSideways, .repainted = RowSet{}, .texts = 0}),
+             // A focus move leaves the columns where they are; the first is out of sight.
+             KeyStep(K::Down, {.focused = 0, .left = FixtureSideways, .repainted = RowSet{0}, .texts = 2}),
+             {.act = Act::SideWheel, .value = 60, .expect = {.left = FixtureSideways}},
+             {.act = Act::SideWheel, .value = 60, .expect = {.left = FixtureSideways - 60}},
+             {.act = Act::SideThumb, .value = 30, .expect = {.left = 30, .repainted = Span(0, 9)}},
+         }},
         {"a right click does not select",
          {
              ClickStep(M::Right, Text(3), {.focused = -1, .selected = -1, .repainted = RowSet{}, .texts = 0}),
@@ -172,6 +231,22 @@ inline const std::vector<BehaviourCase> &BehaviourTable()
               .value = 120,
               .expect = {.top = 3, .offset = 54, .repainted = Span(3, 5), .texts = 9}},
              {.act = Act::Wheel, .value = 1200, .expect = {.top = 0, .offset = 0}},
+         }},
+        {"the scroll bar's arrows, page areas and ends move the view and leave the focus",
+         {
+             {.act = Act::Bar,
+              .bar = ScrollAction::LineForward,
+              .expect = {.focused = -1, .top = 1, .offset = 18, .repainted = RowSet{10}, .texts = 3}},
+             {.act = Act::Bar, .bar = ScrollAction::PageForward, .expect = {.top = 11, .offset = 198}},
+             {.act = Act::Bar, .bar = ScrollAction::LineBack, .expect = {.top = 10, .offset = 180}},
+             {.act = Act::Bar, .bar = ScrollAction::ToEnd, .expect = {.top = 30, .offset = 540}},
+             {.act = Act::Bar,
+              .bar = ScrollAction::PageForward,
+              .expect = {.top = 30, .offset = 540, .repainted = RowSet{}}},
+             {.act = Act::Bar, .bar = ScrollAction::PageBack, .expect = {.top = 20, .offset = 360}},
+             {.act = Act::Bar,
+              .bar = ScrollAction::ToStart,
+              .expect = {.focused = -1, .top = 0, .offset = 0}},
          }},
         {"dragging the thumb to its end shows the last row",
          {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <functional>
@@ -82,11 +83,42 @@ class DrawnTextTest : public QObject
         }
         // A cell too narrow to show any of its text proves nothing, but
         // these are wide enough.
-        if (ink == 0 && compared.width() > 20 && compared.height() > 10)
+        if (ink == 0 && compared.left() == textRect.left() && compared.width() > 20 && compared.height() > 10)
             return QString("row %1, column %2: the expected text left no ink")
                 .arg(tree->GetRowOf(node))
                 .arg(span.column);
         return {};
+    }
+
+    // Inside each expand button's frame nothing shows but its sign: the
+    // tree lines that run through it are covered.
+    QString CheckButtons(const QImage &shot, const RowsToPaint &rows)
+    {
+        const QColor base = view->palette().color(QPalette::Base);
+        const auto on = [](const std::optional<LineSegment> &line, int x, int y) {
+            return line && x >= std::min(line->x1, line->x2) && x <= std::max(line->x1, line->x2) &&
+                   y >= std::min(line->y1, line->y2) && y <= std::max(line->y1, line->y2);
+        };
+        int buttons = 0;
+        PVirtualNode node = rows.first;
+        for (std::uint64_t i = 0; i < rows.count; ++i, node = tree->GetNextVisible(node)) {
+            const int y = rows.top + static_cast<int>(i) * view->rowHeight();
+            const RowPaint row = view->core().PaintOf(node, y, {0, 0, shot.width(), shot.height()});
+            if (!row.button)
+                continue;
+            ++buttons;
+            const ViewRect &inside = row.button->inside;
+            for (int py = inside.top; py < inside.Bottom(); ++py)
+                for (int px = inside.left; px < inside.Right(); ++px)
+                    if (shot.rect().contains(px, py) && !on(row.button->bar, px, py) &&
+                        !on(row.button->stem, px, py) && shot.pixelColor(px, py) != base)
+                        return QString("row %1: the button shows %2 at %3,%4 inside its frame")
+                            .arg(tree->GetRowOf(node))
+                            .arg(shot.pixelColor(px, py).name())
+                            .arg(px)
+                            .arg(py);
+        }
+        return buttons > 0 ? QString() : QString("no button in sight");
     }
 
 private slots:
@@ -111,11 +143,13 @@ private slots:
         QTest::newRow("the first rows") << 0;
         QTest::newRow("nested nodes, one focused") << 1;
         QTest::newRow("columns reordered, scrolled by 7 pixels") << 2;
+        QTest::newRow("scrolled sideways by keys, the tilted wheel and the thumb") << 3;
     }
     void everyVisibleCellShowsItsText()
     {
         QFETCH(int, state);
-        if (state >= 1) {
+        // No focus frame sideways: its dashes start where the frame does.
+        if (state == 1 || state == 2) {
             tree->SetExpanded(tree->GetChild(nullptr, 1), true);
             tree->SetExpanded(tree->GetChild(tree->GetChild(nullptr, 1), 0), true);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(100, behaviour::RowY(3)));
@@ -125,6 +159,20 @@ private slots:
             view->header()->moveSection(view->header()->visualIndex(2), 0);
             view->verticalScrollBar()->setValue(7);
             QCOMPARE(view->core().Scroll(ScrollAxis::Vertical).Offset(), 7);
+        }
+        if (state == 3) {
+            QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+            const QPointF at(200, 90);
+            QWheelEvent tilt(at, view->viewport()->mapToGlobal(at), {}, QPoint(-120, 0), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &tilt);
+            QCOMPARE(view->core().HorizontalOffset(), 100);
+            // What moved on the screen is what a fresh paint draws.
+            const QImage moved = OnScreen();
+            QVERIFY2(moved == Fresh(), "the rows moved sideways differ from the rows drawn afresh");
+            view->horizontalScrollBar()->setValue(130);
+            QCOMPARE(view->core().HorizontalOffset(), 130);
         }
         QApplication::processEvents();
         const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -144,6 +192,10 @@ private slots:
             }
         }
         QCOMPARE(cells, static_cast<int>(rows.count) * 3);
+        if (state == 1) {
+            const QString problem = CheckButtons(shot, rows);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 
     // What the list shows on the screen now, as the window system has it (a

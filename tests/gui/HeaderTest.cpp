@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(VisualOrder(), (std::vector<int>{2, 0, 1}));
     }
 
+    void escapeCancelsAResize()
+    {
+        QWidget *area = header->viewport();
+        const int before = header->sectionSize(0);
+        const QPoint edge(header->sectionViewportPosition(0) + before - 1, 8);
+        QTest::mousePress(area, Qt::LeftButton, {}, edge);
+        QTest::mouseMove(area, edge + QPoint(60, 0));
+        QCOMPARE(header->sectionSize(0), before + 60);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(header->sectionSize(0), before);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Width, before);
+        // The rest of the drag changes nothing.
+        QTest::mouseMove(area, edge + QPoint(90, 0));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(90, 0));
+        QCOMPARE(header->sectionSize(0), before);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Width, before);
+    }
+
 private:
     static void Styles()
     {

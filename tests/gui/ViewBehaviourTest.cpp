@@ -16,12 +16,12 @@ using namespace testing_support;
 
 namespace {
 
-// A real drag of a vertical scroll bar's thumb, far past the bar's end.
+// A real drag of a scroll bar's thumb, far past the bar's end.
 void DragThumbToEnd(QScrollBar *bar)
 {
     QStyleOptionSlider option;
     option.initFrom(bar);
-    option.orientation = Qt::Vertical;
+    option.orientation = bar->orientation();
     option.minimum = bar->minimum();
     option.maximum = bar->maximum();
     option.sliderPosition = bar->sliderPosition();
@@ -31,9 +31,11 @@ void DragThumbToEnd(QScrollBar *bar)
     option.upsideDown = false;
     const QRect thumb =
         bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint past =
+        bar->orientation() == Qt::Vertical ? QPoint(0, bar->height()) : QPoint(bar->width(), 0);
     QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
-    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height()));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height()));
+    QTest::mouseMove(bar, thumb.center() + past);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + past);
 }
 
 class QtDriver final : public QObject, public behaviour::ViewDriver
@@ -61,7 +63,7 @@ public:
         painted.clear();
         texts = tree->TextRequestCount();
     }
-    void Key(behaviour::ViewKey key) override
+    void Key(behaviour::ViewKey key, behaviour::KeyModifiers modifiers) override
     {
         using K = behaviour::ViewKey;
         static const std::map<K, Qt::Key> keys = {
@@ -70,9 +72,15 @@ public:
             {K::Home, Qt::Key_Home},     {K::End, Qt::Key_End},
             {K::Left, Qt::Key_Left},     {K::Right, Qt::Key_Right},
             {K::Plus, Qt::Key_Plus},     {K::Minus, Qt::Key_Minus},
-            {K::Escape, Qt::Key_Escape}, {K::Other, Qt::Key_A},
+            {K::Escape, Qt::Key_Escape}, {K::Backspace, Qt::Key_Backspace},
+            {K::Other, Qt::Key_A},
         };
-        QTest::keyClick(view, keys.at(key));
+        Qt::KeyboardModifiers held;
+        if (modifiers.control)
+            held |= Qt::ControlModifier;
+        if (modifiers.shift)
+            held |= Qt::ShiftModifier;
+        QTest::keyClick(view, keys.at(key), held);
     }
     static Qt::MouseButton QtButton(behaviour::MouseButton button)
     {
@@ -103,16 +111,32 @@ public:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(at));
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(at));
     }
-    void Wheel(int delta) override
+    void Wheel(int delta) override { Turn(QPoint(0, delta)); }
+    void SideWheel(int delta) override { Turn(QPoint(delta, 0)); }
+    void Turn(QPoint delta)
     {
         const QPointF at(200, 90);
-        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(view->viewport(), &event);
     }
-    void Thumb(int native) override
+    void Bar(behaviour::ScrollAction action) override
     {
-        QScrollBar *bar = view->verticalScrollBar();
+        using A = behaviour::ScrollAction;
+        static const std::map<A, QAbstractSlider::SliderAction> actions = {
+            {A::LineBack, QAbstractSlider::SliderSingleStepSub},
+            {A::LineForward, QAbstractSlider::SliderSingleStepAdd},
+            {A::PageBack, QAbstractSlider::SliderPageStepSub},
+            {A::PageForward, QAbstractSlider::SliderPageStepAdd},
+            {A::ToStart, QAbstractSlider::SliderToMinimum},
+            {A::ToEnd, QAbstractSlider::SliderToMaximum},
+        };
+        view->verticalScrollBar()->triggerAction(actions.at(action));
+    }
+    void Thumb(int native) override { DragThumb(view->verticalScrollBar(), native); }
+    void SideThumb(int native) override { DragThumb(view->horizontalScrollBar(), native); }
+    static void DragThumb(QScrollBar *bar, int native)
+    {
         if (native != behaviour::ThumbEnd) {
             bar->setSliderDown(true);
             bar->setSliderPosition(native);
@@ -135,6 +159,7 @@ public:
         seen.topRow = view->topRow();
         seen.rowCount = tree->VisibleCount();
         seen.offset = view->core().Scroll(platform::view::ScrollAxis::Vertical).Offset();
+        seen.left = view->horizontalScrollBar()->value();
         seen.panning = view->core().Panning();
         seen.repainted = painted;
         seen.textRequests = tree->TextRequestCount() - texts;

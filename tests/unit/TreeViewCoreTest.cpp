@@ -257,3 +257,143 @@ TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)
 }
 
 } // namespace
+
+namespace {
+
+// What each cell of a row shows, as the core lays it out for the windows.
+TEST_F(ViewCore, ARowSaysWhereEachCellsPartsGoAndWhatIsHighlighted)
+{
+    for (int i = 0; i < 3; ++i)
+        h.tree.Header().Column(i).Width = 300; // 900 px of columns in a view of 480
+    h.core->StructureChanged();
+    h.core->ScrollToOffset(ScrollAxis::Horizontal, 250);
+    ASSERT_EQ(h.core->HorizontalOffset(), 250);
+    h.core->FocusIn();
+    h.tree.SetFocusedNode(b0); // row 2, level 1: its text starts at 36
+    const ViewRect all{0, 0, 480, 180};
+
+    const RowPaint row = h.core->PaintOf(b0, 36, all);
+    ASSERT_EQ(row.cells.size(), 3u);
+    const CellPaint &main = row.cells[0];
+    EXPECT_TRUE(main.main);
+    EXPECT_EQ(main.clip, (ViewRect{-250, 36, 300, 18}));
+    EXPECT_EQ(main.area, (ViewRect{-250 + 36, 36, 300 - 36, 18}));
+    EXPECT_EQ(main.text, (ViewRect{-250 + 38, 36, 300 - 40, 18}));
+    EXPECT_EQ(main.highlight, Highlight::Focused);
+    EXPECT_TRUE(main.focusFrame);
+    const CellPaint &second = row.cells[1];
+    EXPECT_EQ(second.clip, (ViewRect{50, 36, 300, 18}));
+    EXPECT_EQ(second.text, (ViewRect{52, 36, 296, 18}));
+    EXPECT_EQ(second.highlight, Highlight::None) << "only the main column, without toFullRowSelect";
+    EXPECT_FALSE(second.focusFrame);
+    // The lines and the button move with the main column.
+    ASSERT_TRUE(row.button);
+    EXPECT_EQ(row.button->box, (ViewRect{-250 + 23, 36 + 5, 9, 9}));
+    EXPECT_EQ(row.button->inside, (ViewRect{-250 + 24, 36 + 6, 7, 7}));
+    EXPECT_EQ(row.lines.front(), (LineSegment{-250 + 27, 36, -250 + 27, 36 + 17}));
+
+    // Only the cells that reach into the exposed part; the static text after the text.
+    h.tree.TreeOptions().PaintOptions.Include(toShowStaticText);
+    const RowPaint strip = h.core->PaintOf(b0, 36, {100, 0, 20, 180});
+    ASSERT_EQ(strip.cells.size(), 1u);
+    EXPECT_TRUE(strip.cells[0].staticText);
+    EXPECT_EQ(strip.cells[0].StaticTextRect(40), (ViewRect{52 + 40 + 4, 36, 296 - 44, 18}));
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        Highlight main, second;
+        bool frame;
+    };
+    const Case cases[] = {
+        {"full-row selection", [&] { h.tree.TreeOptions().SelectionOptions.Include(toFullRowSelect); },
+         Highlight::Focused, Highlight::Focused, true},
+        {"the view without the focus", [&] { h.core->FocusOut(); }, Highlight::Unfocused,
+         Highlight::Unfocused, false},
+        {"the focus back, its frame hidden",
+         [&] {
+             h.core->FocusIn();
+             h.tree.TreeOptions().PaintOptions.Include(toHideFocusRect);
+         },
+         Highlight::Focused, Highlight::Focused, false},
+        {"another row focused", [&] { h.tree.SetFocusedNode(a); }, Highlight::None, Highlight::None, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        const RowPaint now = h.core->PaintOf(b0, 36, all);
+        ASSERT_EQ(now.cells.size(), 3u);
+        EXPECT_EQ(now.cells[0].highlight, k.main);
+        EXPECT_EQ(now.cells[1].highlight, k.second);
+        EXPECT_EQ(now.cells[0].focusFrame, k.frame);
+    }
+}
+
+TEST_F(ViewCore, HandlerFailuresReachTheHostAndAPaintsOnceAfterIt)
+{
+    // A window whose drawing of a row fails, as a handler under it would.
+    struct Failure
+    {
+    };
+    h.host.failInvalidate = true;
+    h.core->KeyDown(ViewKey::Down);
+    h.host.failInvalidate = false;
+    ASSERT_EQ(h.host.errors.size(), 1u) << "reported at once while handling input";
+    EXPECT_THROW(std::rethrow_exception(h.host.errors[0]), std::runtime_error);
+    EXPECT_EQ(h.tree.FocusedNode(), a);
+
+    // While painting: held, however many cells fail, and reported once the loop has turned.
+    h.host.errors.clear();
+    int asked = 0;
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_FALSE(h.core->AskWhilePainting([&] {
+            ++asked;
+            throw Failure{};
+        }));
+    EXPECT_TRUE(h.core->AskWhilePainting([&] { ++asked; }));
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(h.host.errors.empty()) << "nothing is reported inside the paint";
+    EXPECT_EQ(h.host.turnEndsRequested, 1);
+    h.core->TurnEnded();
+    ASSERT_EQ(h.host.errors.size(), 1u);
+    EXPECT_THROW(std::rethrow_exception(h.host.errors[0]), Failure);
+    h.core->TurnEnded();
+    EXPECT_EQ(h.host.errors.size(), 1u) << "reported once";
+    // The next paint's failure is a new one.
+    h.core->AskWhilePainting([] { throw Failure{}; });
+    EXPECT_EQ(h.host.turnEndsRequested, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewCore, AppendsShareOneScrollBarUpdateAtTheTurnsEnd)
+{
+    h.core->TurnEnded(); // what SetUp's appends left waiting
+    const int shown = h.host.scrollBarUpdates;
+    const int turns = h.host.turnEndsRequested;
+    for (int i = 0; i < 50; ++i)
+        h.tree.AddChild(nullptr);
+    EXPECT_EQ(h.host.scrollBarUpdates, shown) << "nothing while the appends come";
+    EXPECT_EQ(h.host.turnEndsRequested, turns + 1) << "the first asks for the turn's end";
+    h.core->TurnEnded();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 1);
+    h.core->TurnEnded();
+    h.core->FlushScrollBars();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 1) << "nothing waits any more";
+
+    // Anything else is shown at once, and takes waiting appends with it.
+    h.tree.AddChild(nullptr);
+    h.core->KeyDown(ViewKey::End);
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 2);
+    h.core->TurnEnded();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 2);
+    // A window about to paint shows what waits.
+    h.tree.AddChild(nullptr);
+    h.core->FlushScrollBars();
+    EXPECT_EQ(h.host.scrollBarUpdates, shown + 3);
+}
+
+} // namespace

@@ -23,14 +23,6 @@ ColumnLayout::ColumnLayout(const TVTHeader &header, int viewWidth, ViewScale sca
     }
 }
 
-const ColumnSpan *ColumnLayout::MainSpan() const noexcept
-{
-    for (const ColumnSpan &span : spans_)
-        if (span.column == main_)
-            return &span;
-    return nullptr;
-}
-
 const ColumnSpan *ColumnLayout::SpanAt(std::int64_t contentX) const noexcept
 {
     for (const ColumnSpan &span : spans_)

@@ -32,7 +32,6 @@ public:
     const std::vector<ColumnSpan> &Spans() const noexcept { return spans_; }
     // The column that holds the tree lines and buttons.
     TColumnIndex MainColumn() const noexcept { return main_; }
-    const ColumnSpan *MainSpan() const noexcept;
     // The column under a content x, or null.
     const ColumnSpan *SpanAt(std::int64_t contentX) const noexcept;
     std::int64_t TotalWidth() const noexcept;

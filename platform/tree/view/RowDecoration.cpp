@@ -51,6 +51,8 @@ RowDecoration DecorateRow(const TBaseVirtualTree &tree, PVirtualNode node, int r
         const int half = scale(4);
         const int arm = std::max(1, half - 2);
         button.box = {jx - half, mid - half, 2 * half + 1, 2 * half + 1};
+        button.inside = {button.box.left + 1, button.box.top + 1, button.box.width - 2,
+                         button.box.height - 2};
         button.bar = {jx - arm, mid, jx + arm, mid};
         if (!tree.Expanded(node))
             button.stem = LineSegment{jx, mid - arm, jx, mid + arm};

@@ -25,7 +25,8 @@ struct LineSegment
 // across it that makes a plus while the node is collapsed.
 struct TreeButton
 {
-    ViewRect box; // the pixels the frame covers
+    ViewRect box;    // the pixels the frame covers
+    ViewRect inside; // within the frame: filled before the sign, hiding the lines
     LineSegment bar;
     std::optional<LineSegment> stem;
 };

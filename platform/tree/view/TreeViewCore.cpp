@@ -1,11 +1,11 @@
 #include "tree/view/TreeViewCore.h"
 
-#include "forms/Application.h"
 #include "tree/BaseVirtualTree.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::view {
 
@@ -38,7 +38,7 @@ void TreeViewCore::SetScale(ViewScale scale)
     scale_ = scale;
     horizontal_.SetLineLength(scale_(horizontalLine));
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     InvalidateAll();
 }
 
@@ -50,7 +50,7 @@ void TreeViewCore::SetViewportSize(int width, int height)
     const std::int64_t top = vertical_.Offset();
     const std::int64_t left = horizontal_.Offset();
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     // Otherwise a resize exposes new rows and columns at the edges only,
     // unless growing pulled the content back into sight.
     const bool full = resized && tree_.TreeOptions().MiscOptions.Contains(toFullRepaintOnResize);
@@ -139,6 +139,62 @@ RowDecoration TreeViewCore::Decorate(PVirtualNode node) const
     return DecorateRow(tree_, node, RowHeight(), scale_);
 }
 
+RowPaint TreeViewCore::PaintOf(PVirtualNode node, int top, const ViewRect &exposed) const
+{
+    const RowPlace place{top, RowHeight(), HorizontalOffset(), LinePhase(), scale_, hasFocus_};
+    return LayOutRow(tree_, node, Columns(), place, exposed.left, exposed.Right());
+}
+
+void TreeViewCore::RequestTurnEnd()
+{
+    if (!std::exchange(turnEndRequested_, true))
+        host_.RequestTurnEnd();
+}
+
+void TreeViewCore::HoldPaintFailure(std::exception_ptr error) noexcept
+{
+    if (paintFailure_)
+        return;
+    paintFailure_ = std::move(error);
+    RequestTurnEnd();
+}
+
+void TreeViewCore::ScrollBarsChanged()
+{
+    scrollBarsStale_ = false;
+    host_.ShowScrollBars();
+}
+
+void TreeViewCore::ScrollBarsChangedByAppend()
+{
+    // Appends come faster than the loop turns: they share one update.
+    scrollBarsStale_ = true;
+    RequestTurnEnd();
+}
+
+void TreeViewCore::FlushScrollBars()
+{
+    if (std::exchange(scrollBarsStale_, false))
+        host_.ShowScrollBars();
+}
+
+void TreeViewCore::TurnEnded()
+{
+    turnEndRequested_ = false;
+    FlushScrollBars();
+    if (std::exception_ptr error = std::exchange(paintFailure_, nullptr))
+        host_.ReportError(std::move(error));
+}
+
+template <class Call> void TreeViewCore::CallHandler(Call &&call)
+{
+    try {
+        call();
+    } catch (...) {
+        host_.ReportError(std::current_exception());
+    }
+}
+
 HitInfo TreeViewCore::HitTestAt(ViewPoint point) const
 {
     if (point.y < 0 || point.x < 0)
@@ -163,7 +219,7 @@ void TreeViewCore::MoveBy(std::int64_t dx, std::int64_t dy)
     const std::int64_t my = dy ? vertical_.ScrollBy(dy) : 0;
     if (mx == 0 && my == 0)
         return;
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     if (std::abs(mx) >= width_ || std::abs(my) >= height_) {
         InvalidateAll();
         return;
@@ -192,7 +248,7 @@ void TreeViewCore::ScrollBar(ScrollAxis axis, ScrollAction action, int nativePos
     // A dragged thumb stays where the user holds it.
     if (action == ScrollAction::Thumb && model.NativeValue() != target.NativeValue()) {
         model = target;
-        host_.ScrollBarsChanged();
+        ScrollBarsChanged();
     }
 }
 
@@ -275,12 +331,12 @@ void TreeViewCore::Focus(PVirtualNode node)
     // Scrolled first, so that the two rows drawn again are where they end up.
     EnsureVisible(node);
     if (node != tree_.FocusedNode())
-        DispatchMessage([&] { tree_.SetFocusedNode(node); });
+        CallHandler([&] { tree_.SetFocusedNode(node); });
 }
 
 void TreeViewCore::Toggle(PVirtualNode node)
 {
-    DispatchMessage([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
+    CallHandler([&] { tree_.SetExpanded(node, !tree_.Expanded(node)); });
 }
 
 std::optional<ViewRect> TreeViewCore::PanMark() const noexcept
@@ -302,13 +358,48 @@ void TreeViewCore::StopPanning()
     host_.PanningChanged(false);
 }
 
-bool TreeViewCore::KeyDown(ViewKey key)
+bool TreeViewCore::ScrollKey(ViewKey key)
+{
+    switch (key) {
+    case ViewKey::Up:
+    case ViewKey::Down:
+        MoveBy(0, key == ViewKey::Up ? -vertical_.LineLength() : vertical_.LineLength());
+        return true;
+    case ViewKey::PageUp:
+    case ViewKey::PageDown:
+        MoveBy(0, key == ViewKey::PageUp ? -vertical_.PageLength() : vertical_.PageLength());
+        return true;
+    case ViewKey::Home:
+        ScrollToOffset(ScrollAxis::Vertical, 0);
+        return true;
+    case ViewKey::End:
+        ScrollToOffset(ScrollAxis::Vertical, vertical_.ContentLength());
+        return true;
+    case ViewKey::Left:
+    case ViewKey::Right:
+        MoveBy(key == ViewKey::Left ? -horizontal_.LineLength() : horizontal_.LineLength(), 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TreeViewCore::FocusParent(PVirtualNode node)
+{
+    // A top-level node's parent is the hidden root: the focus stays.
+    if (node && node->Parent && node->Parent != tree_.RootNode())
+        Focus(node->Parent);
+}
+
+bool TreeViewCore::KeyDown(ViewKey key, KeyModifiers modifiers)
 {
     if (panning_.Active()) {
         StopPanning();
         if (key == ViewKey::Escape)
             return true;
     }
+    if (modifiers.control && ScrollKey(key))
+        return true;
     PVirtualNode focused = tree_.FocusedNode();
     const auto row = focused ? static_cast<std::int64_t>(tree_.GetRowOf(focused)) : -1;
     const auto page = static_cast<std::int64_t>(RowsPerPage());
@@ -342,8 +433,11 @@ bool TreeViewCore::KeyDown(ViewKey key)
     case ViewKey::Left:
         if (focused && tree_.Expanded(focused) && tree_.HasChildren(focused))
             Toggle(focused);
-        else if (key == ViewKey::Left && focused && focused->Parent != tree_.RootNode())
-            Focus(focused->Parent);
+        else if (key == ViewKey::Left)
+            FocusParent(focused);
+        return true;
+    case ViewKey::Backspace:
+        FocusParent(focused);
         return true;
     case ViewKey::Escape:
     case ViewKey::Other:
@@ -422,11 +516,13 @@ void TreeViewCore::PanTick(int elapsedMs)
 
 void TreeViewCore::FocusIn()
 {
+    hasFocus_ = true;
     InvalidateRow(tree_.FocusedNode());
 }
 
 void TreeViewCore::FocusOut()
 {
+    hasFocus_ = false;
     StopPanning();
     InvalidateRow(tree_.FocusedNode());
 }
@@ -436,7 +532,7 @@ void TreeViewCore::NodesInserted(PVirtualNode parent, unsigned first, unsigned)
     // Rows only: the columns are as they were, and laying them out on every
     // append would cost more than the append.
     UpdateVerticalRange();
-    host_.ScrollBarsChanged();
+    ScrollBarsChangedByAppend();
     if (parent && !tree_.IsVisible(parent))
         return;
     // Only rows from the new nodes' elder sibling (its line now continues)
@@ -453,7 +549,7 @@ void TreeViewCore::ExpansionChanged(PVirtualNode node)
 {
     const std::int64_t before = vertical_.Offset();
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     if (vertical_.Offset() != before || !tree_.IsVisible(node)) {
         InvalidateAll();
         return;
@@ -480,7 +576,7 @@ void TreeViewCore::FocusChanged(PVirtualNode from, PVirtualNode to)
 void TreeViewCore::StructureChanged()
 {
     UpdateRanges();
-    host_.ScrollBarsChanged();
+    ScrollBarsChanged();
     InvalidateAll();
 }
 

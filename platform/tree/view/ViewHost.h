@@ -2,6 +2,8 @@
 
 #include "tree/view/ViewTypes.h"
 
+#include <exception>
+
 namespace platform::view {
 
 // What a tree view's core asks of the window that shows it. Each backend's
@@ -16,14 +18,21 @@ public:
     // than a viewport: the host moves the pixels and draws what came into
     // sight. Larger moves come as Invalidate of everything instead.
     virtual void Scrolled(int dx, int dy) = 0;
-    // The ranges or positions of the native scroll bars changed. A host may
-    // wait for the next turn of its loop to show them.
-    virtual void ScrollBarsChanged() = 0;
+    // Show the native scroll bars as the core's Scroll() gives them now.
+    virtual void ShowScrollBars() = 0;
     // Middle-button panning started or ended: while active, call the core's
     // PanTick about every PanningMode::TickMs and show a panning cursor.
     virtual void PanningChanged(bool active) = 0;
     // A click in the view gives it the keyboard focus.
     virtual void TakeFocus() = 0;
+    // One of the tree's handlers failed: the host reports it as the
+    // application reports whatever escapes a message. Never called inside a
+    // paint.
+    virtual void ReportError(std::exception_ptr error) = 0;
+    // The core holds something back until the loop has turned (scroll-bar
+    // changes, a failure met while painting): the host calls the core's
+    // TurnEnded() once what is queued now has been handled.
+    virtual void RequestTurnEnd() = 0;
 
 protected:
     ~ViewHost() = default;

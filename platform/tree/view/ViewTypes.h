@@ -39,8 +39,17 @@ enum class ViewKey
     Right,
     Plus,  // also the keypad's
     Minus, // also the keypad's
+    Backspace,
     Escape,
     Other,
+};
+
+// The modifier keys held with a key; Shift changes nothing in a list that
+// selects one node.
+struct KeyModifiers
+{
+    bool control = false;
+    bool shift = false;
 };
 
 enum class MouseButton

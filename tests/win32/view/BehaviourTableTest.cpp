@@ -5,6 +5,8 @@
 #include "PhonebookWindow.h"
 #include "behaviour/ViewBehaviourTable.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -23,10 +25,9 @@ public:
         Take(Driver().Settle());
         Drop();
     }
-    void Key(behaviour::ViewKey key) override
+    void Key(behaviour::ViewKey key, behaviour::KeyModifiers modifiers) override
     {
-        const auto native = NativeKey(key);
-        Take(Driver().Key(native));
+        Take(Driver().Key(NativeKey(key), modifiers.control));
     }
     void Press(behaviour::MouseButton button, behaviour::ViewPoint at) override
     {
@@ -48,6 +49,31 @@ public:
                             Message(WM_LBUTTONDBLCLK, MK_LBUTTON, at), Message(WM_LBUTTONUP, 0, at)}));
     }
     void Wheel(int delta) override { Take(Driver().Wheel(delta, Client({100, 50}))); }
+    // The table counts a tilt to the left as positive, the system one to the right.
+    void SideWheel(int delta) override { Take(Driver().SideWheel(-delta, Client({100, 50}))); }
+    void SideThumb(int native) override
+    {
+        if (native == behaviour::ThumbEnd) {
+            SCROLLINFO bar{};
+            bar.cbSize = sizeof bar;
+            bar.fMask = SIF_ALL;
+            ::GetScrollInfo(Driver().Window(), SB_HORZ, &bar);
+            native = bar.nMax - std::max<int>(1, static_cast<int>(bar.nPage)) + 1;
+        }
+        Take(Driver().Post({{WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, native), 0},
+                            {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, native), 0},
+                            {WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0}}));
+    }
+    void Bar(behaviour::ScrollAction action) override
+    {
+        using A = behaviour::ScrollAction;
+        const std::map<A, UINT> requests = {
+            {A::LineBack, SB_LINEUP},      {A::LineForward, SB_LINEDOWN}, {A::PageBack, SB_PAGEUP},
+            {A::PageForward, SB_PAGEDOWN}, {A::ToStart, SB_TOP},          {A::ToEnd, SB_BOTTOM},
+        };
+        Take(Driver().Post({{WM_VSCROLL, MAKEWPARAM(requests.at(action), 0), 0},
+                            {WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0}}));
+    }
     void Thumb(int native) override
     {
         // To the end the thumb is dragged by the mouse; to a position, the
@@ -74,6 +100,7 @@ public:
         seen.topRow = outcome.topRow.value_or(0);
         seen.rowCount = window_.Tree().VisibleCount();
         seen.offset = outcome.vertical.nPos;
+        seen.left = SidewaysPosition();
         seen.panning = Driver().ShowsPanningCursor();
         seen.repainted = std::exchange(repainted_, {});
         seen.textRequests = std::exchange(texts_, 0);
@@ -82,6 +109,14 @@ public:
 
 private:
     TreeWindowDriver &Driver() { return window_.Driver(); }
+    int SidewaysPosition()
+    {
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_POS;
+        ::GetScrollInfo(Driver().Window(), SB_HORZ, &bar);
+        return bar.nPos;
+    }
     void Take(const TreeWindowOutcome &outcome)
     {
         repainted_.insert(outcome.repaintedRows.begin(), outcome.repaintedRows.end());
@@ -142,6 +177,8 @@ private:
             return VK_SUBTRACT;
         case K::Escape:
             return VK_ESCAPE;
+        case K::Backspace:
+            return VK_BACK;
         case K::Other:
             break;
         }

@@ -32,122 +32,24 @@ TEST_F(ListWindow, EveryVisibleCellShowsItsColumnsText)
     EXPECT_DRAWN(DrawnCellProblems(SampleText, "three-rows"));
 }
 
-TEST_F(ListWindow, KeysMoveTheFocusAndScrollAsLittleAsNeeded)
-{
-    Press(100);
-    driver->Settle();
-    const int h = driver->RowHeight();
-    const int page = RowsPerPage();
-    const int view = driver->RowsArea().bottom - driver->RowsArea().top;
-    const int end = 100 * h - view;
-    struct Step
-    {
-        const char *name;
-        WPARAM key;
-        std::uint64_t focused;
-        int offset; // pixels scrolled
-    };
-    const Step steps[] = {
-        {"Down with no focus", VK_DOWN, 0, 0},
-        {"Down", VK_DOWN, 1, 0},
-        {"End", VK_END, 99, end},
-        {"Page Up", VK_PRIOR, 100u - page, end},
-        {"Up past the top", VK_UP, 99u - page, (99 - page) * h},
-        {"Home", VK_HOME, 0, 0},
-        {"Page Down", VK_NEXT, page - 1u, 0},
-        {"Page Down again", VK_NEXT, 2u * page - 2, (2 * page - 1) * h - view},
-        {"End again", VK_END, 99, end},
-    };
-    std::optional<std::uint64_t> before;
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.name);
-        const int offsetBefore = driver->Settle().vertical.nPos;
-        const TreeWindowOutcome outcome = driver->Key(step.key);
-        EXPECT_EQ(outcome.focusedRow, step.focused);
-        EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{step.focused});
-        EXPECT_EQ(outcome.vertical.nPos, step.offset);
-        EXPECT_EQ(outcome.topRow, static_cast<std::uint64_t>(step.offset / h));
-        if (offsetBefore == outcome.vertical.nPos) {
-            // Without scrolling only the rows that lost and got the focus change.
-            std::set<std::uint64_t> changed{step.focused};
-            if (before)
-                changed.insert(*before);
-            EXPECT_EQ(outcome.repaintedRows, changed);
-            EXPECT_EQ(outcome.textRequests, 3 * changed.size());
-        }
-        before = step.focused;
-    }
-}
-
-TEST_F(ListWindow, ALeftClickFocusesTheRowUnderThePointerAndARightClickSelectsNothing)
+// Clicks and right clicks on rows are the behaviour table's; its rows always
+// fill the view.
+TEST_F(ListWindow, AClickBelowTheLastRowSelectsNothing)
 {
     Press(10);
     driver->Settle();
     TreeWindowOutcome outcome = driver->Click(driver->CellPoint(2, 1));
     EXPECT_EQ(outcome.focusedRow, 2u);
-    EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{2});
     EXPECT_EQ(::GetFocus(), driver->Window());
-
-    // Right-click selection is an option that this list leaves off.
-    outcome = driver->Press(WM_RBUTTONDOWN, driver->CellPoint(5, 0), MK_RBUTTON);
-    EXPECT_EQ(outcome.focusedRow, 2u);
-    EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{2});
-
-    // Below the last row there is nothing to select.
     outcome = driver->Click(driver->CellPoint(12, 0));
     EXPECT_EQ(outcome.focusedRow, 2u);
-}
-
-TEST_F(ListWindow, TheWheelScrollsItsLinesANotchAndFineTurnsAddUp)
-{
-    Press(100);
-    driver->Settle();
-    UINT lines = 3;
-    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const POINT inside = driver->CellPoint(3, 1);
-    EXPECT_EQ(driver->Wheel(-WHEEL_DELTA, inside).topRow, lines);
-    EXPECT_EQ(driver->Wheel(-WHEEL_DELTA / 2, inside).topRow, lines);
-    EXPECT_EQ(driver->Wheel(-WHEEL_DELTA / 2, inside).topRow, 2 * lines);
-    EXPECT_EQ(driver->Wheel(3 * WHEEL_DELTA, inside).topRow, 0u);
-    // The wheel moves the view, never the focus.
-    EXPECT_EQ(driver->Settle().focusedRow, std::nullopt);
-}
-
-TEST_F(ListWindow, ScrollBarRequestsMoveTheView)
-{
-    Press(100);
-    driver->Settle();
-    const int h = driver->RowHeight();
-    const int view = driver->RowsArea().bottom - driver->RowsArea().top;
-    struct Step
-    {
-        const char *name;
-        UINT request;
-        int position;
-        int offset;
-    };
-    const Step steps[] = {
-        {"line down", SB_LINEDOWN, 0, h},
-        {"page down", SB_PAGEDOWN, 0, h + view},
-        {"thumb dragged", SB_THUMBTRACK, 50 * h, 50 * h},
-        {"thumb dropped", SB_THUMBPOSITION, 20 * h + 7, 20 * h + 7},
-        {"line up", SB_LINEUP, 0, 19 * h + 7},
-        {"to the end", SB_BOTTOM, 0, 100 * h - view},
-        {"page down at the end", SB_PAGEDOWN, 0, 100 * h - view},
-        {"to the start", SB_TOP, 0, 0},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.name);
-        const TreeWindowOutcome outcome = driver->Scroll(step.request, step.position);
-        EXPECT_EQ(outcome.vertical.nPos, step.offset);
-        EXPECT_EQ(outcome.topRow, static_cast<std::uint64_t>(step.offset / h));
-        EXPECT_EQ(outcome.focusedRow, std::nullopt);
-    }
+    EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{2});
 }
 
 TEST_F(ListWindow, DraggingTheThumbToTheEndShowsTheLastRow)
 {
-    for (const int rows : {40, 5000, 300000}) {
+    // Forty rows are the behaviour table's; these many count the thumb's steps coarsely.
+    for (const int rows : {5000, 300000}) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         Press(rows - static_cast<int>(tree->RootNodeCount()));
         driver->Settle();
@@ -302,4 +204,32 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     ASSERT_FALSE(driver->ShowsPanningCursor());
     EXPECT_NE(ended.At(anchor.x, anchor.y), text) << "the mark stayed after the panning ended";
     EXPECT_EQ(differences(ended, fresh()), 0) << "the window shows what a repaint would not draw";
+}
+
+TEST_F(ListWindow, EscapeCancelsAColumnResize)
+{
+    driver->Settle();
+    const HWND header = driver->Header();
+    ASSERT_TRUE(header);
+    const int before = tree->Header().Column(0).Width;
+    RECT item{};
+    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int y = (item.top + item.bottom) / 2;
+    const auto at = [&](int x) { return MAKELPARAM(x, y); };
+    const int edge = item.right - 1;
+    driver->After([&] {
+        ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at(edge));
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 30));
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 60));
+    });
+    ASSERT_EQ(tree->Header().Column(0).Width, before + 60) << "the drag resizes the column as it goes";
+    driver->Key(VK_ESCAPE);
+    EXPECT_EQ(tree->Header().Column(0).Width, before);
+    driver->After([&] {
+        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 90));
+        ::SendMessageW(header, WM_LBUTTONUP, 0, at(edge + 90));
+    });
+    EXPECT_EQ(tree->Header().Column(0).Width, before) << "the rest of the drag changes nothing";
+    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.right - 1, edge);
 }

@@ -17,11 +17,11 @@ COLORREF BrushColor(HBRUSH brush)
 }
 
 // Where a failing test leaves its pictures: the test's name, in the
-// directory PHONEBOOK_PICTURES names (or the current one).
+// directory PHONEBOOK_PICTURES names (or the test's build directory).
 std::string PicturePath(const std::string &name)
 {
     const char *directory = std::getenv("PHONEBOOK_PICTURES");
-    return std::string(directory && *directory ? directory : ".") + "\\" + name;
+    return std::string(directory && *directory ? directory : PHONEBOOK_PICTURES_DIR) + "\\" + name;
 }
 
 } // namespace
@@ -135,6 +135,8 @@ PhonebookWindow::ExpectedCells(const std::function<std::wstring(PVirtualNode, TC
             if (main)
                 left += static_cast<int>(tree->GetNodeLevel(node) + 1) * tree->Indent();
             const bool highlight = main && tree->Selected(node);
+            // The last column may reach past the rows area's right edge.
+            right = std::min<int>(right, rows.right);
             ExpectedCell cell;
             cell.name = "row " + std::to_string(tree->GetRowOf(node)) + " column " + std::to_string(column);
             cell.box = {left + 2, static_cast<LONG>(y), right - 2, static_cast<LONG>(y + h)};
@@ -168,13 +170,11 @@ PhonebookWindow::DrawnCellProblems(const std::function<std::wstring(PVirtualNode
              CompareFill(actual, *expectation.blank, expectation.background, "below the last row"))
             problems.push_back(problem);
     }
-    if (!problems.empty() || !keepAs.empty()) {
+    if (!problems.empty()) {
         const std::string name = keepAs.empty() ? "cells" : keepAs;
         actual.Write(PicturePath(name + "-drawn.bmp"));
         expected.Write(PicturePath(name + "-expected.bmp"));
-        if (!problems.empty())
-            problems.push_back("pictures: " + PicturePath(name + "-drawn.bmp") + ", " + name +
-                               "-expected.bmp");
+        problems.push_back("pictures: " + PicturePath(name + "-drawn.bmp") + ", " + name + "-expected.bmp");
     }
     return problems;
 }

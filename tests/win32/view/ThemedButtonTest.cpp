@@ -73,5 +73,16 @@ TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
             EXPECT_EQ(shot.At(centre.x + d, centre.y), sign) << "the plus's bar at " << d;
             EXPECT_EQ(shot.At(centre.x, centre.y + d), sign) << "the plus's stem at " << d;
         }
+        // Open, a minus: inside the frame nothing but the bar, though the
+        // tree line runs on below the node.
+        Tree().SetExpanded(parent, true);
+        driver->Settle();
+        const Picture open = Picture::OfWindow(driver->Window());
+        const std::uint32_t window = PixelOf(::GetSysColor(COLOR_WINDOW));
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (dy != 0 || dx < -2 || dx > 2)
+                    EXPECT_EQ(open.At(centre.x + dx, centre.y + dy), window)
+                        << "inside the frame at " << dx << "," << dy;
     }
 }

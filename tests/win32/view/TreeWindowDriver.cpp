@@ -76,15 +76,23 @@ POINT TreeWindowDriver::ButtonPoint(int visibleIndex, PVirtualNode node) const
             static_cast<LONG>(RowsArea().top + visibleIndex * RowHeight() + RowHeight() / 2)};
 }
 
-TreeWindowOutcome TreeWindowDriver::Key(WPARAM key)
+TreeWindowOutcome TreeWindowDriver::Key(WPARAM key, bool control)
 {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    const BYTE before = keys[VK_CONTROL];
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    ::SetKeyboardState(keys);
     const UINT scan = ::MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
     const bool extended = key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME ||
                           key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
     const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? 1 << 24 : 0);
     ::PostMessageW(window_, WM_KEYDOWN, key, down);
     ::PostMessageW(window_, WM_KEYUP, key, down | (1 << 30) | (static_cast<LPARAM>(1) << 31));
-    return Settle();
+    TreeWindowOutcome outcome = Settle();
+    keys[VK_CONTROL] = before;
+    ::SetKeyboardState(keys);
+    return outcome;
 }
 
 TreeWindowOutcome TreeWindowDriver::Press(UINT message, POINT point, WPARAM keys)
@@ -145,6 +153,14 @@ TreeWindowOutcome TreeWindowDriver::Wheel(int delta, POINT point)
 {
     ::ClientToScreen(window_, &point);
     ::PostMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                   MAKELPARAM(point.x, point.y));
+    return Settle();
+}
+
+TreeWindowOutcome TreeWindowDriver::SideWheel(int delta, POINT point)
+{
+    ::ClientToScreen(window_, &point);
+    ::PostMessageW(window_, WM_MOUSEHWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
                    MAKELPARAM(point.x, point.y));
     return Settle();
 }

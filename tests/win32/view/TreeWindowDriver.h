@@ -54,10 +54,13 @@ public:
     // Messages as the system sends them; each is followed by a pump and the
     // paint it caused. An outcome reports the rows drawn and the texts asked
     // for since the one before.
-    TreeWindowOutcome Key(WPARAM key);
+    // With `control`, the Ctrl key is held (as the thread's key state says) meanwhile.
+    TreeWindowOutcome Key(WPARAM key, bool control = false);
     TreeWindowOutcome Press(UINT message, POINT point, WPARAM keys = 0);
     TreeWindowOutcome Click(POINT point) { return Press(WM_LBUTTONDOWN, point, MK_LBUTTON); }
     TreeWindowOutcome Wheel(int delta, POINT point);
+    // The wheel tilted sideways: positive to the right, as the system counts it.
+    TreeWindowOutcome SideWheel(int delta, POINT point);
     TreeWindowOutcome Scroll(UINT request, int position = 0);
     TreeWindowOutcome Move(POINT point, WPARAM keys);
     struct Message
