@@ -81,8 +81,9 @@ TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
         const std::uint32_t window = PixelOf(::GetSysColor(COLOR_WINDOW));
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
-                if (dy != 0 || dx < -2 || dx > 2)
+                if (dy != 0 || dx < -2 || dx > 2) {
                     EXPECT_EQ(open.At(centre.x + dx, centre.y + dy), window)
                         << "inside the frame at " << dx << "," << dy;
+                }
     }
 }
