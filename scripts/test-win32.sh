@@ -4,7 +4,18 @@
 # run gets a fresh Wine prefix and a private Xvfb, both gone at the end. Installs what is missing first (the
 # i386 architecture for Wine, MinGW-w64, Wine, fonts, Xvfb, xdotool, ImageMagick, icoutils, GoogleTest's
 # sources). Runs as root or through sudo (for apt-get). Exits non-zero if anything fails.
+# With --tests-only BUILD_DIR [ctest arguments...] it installs and builds nothing, and runs the tests of that
+# existing Windows build (all, or those the ctest arguments select) the same way.
 set -euo pipefail
+
+build_dir=build-win32
+tests_only=
+if [[ ${1:-} == --tests-only ]]; then
+    [[ $# -ge 2 ]] || { echo "usage: $0 [--tests-only BUILD_DIR [ctest arguments...]]" >&2; exit 2; }
+    build_dir=$2
+    tests_only=1
+    shift 2
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -92,11 +103,13 @@ fail() {
     exit 1
 }
 
-install_deps
-scripts/build-win32.sh build-win32
+if [[ -z $tests_only ]]; then
+    install_deps
+    scripts/build-win32.sh "$build_dir"
+fi
 
 start_xvfb
 wine_prefix_make "$work"
-echo "test-win32: running the tests in build-win32 under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
-ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"${PHONEBOOK_JOBS:-$(nproc)}"
+echo "test-win32: running the tests in $build_dir under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"${PHONEBOOK_JOBS:-$(nproc)}" "$@"
 echo "test-win32: all tests passed"
