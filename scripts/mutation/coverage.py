@@ -20,7 +20,7 @@ class Suite:
     exclude: str  # ctest -E ("" for none)
 
 
-_LINUX_SLOW = "E2E|Flood|Bench|LayerPicture|Valid|VersionRecord|NoDisplay|LinkNoWindow"
+_LINUX_SLOW = "E2E|Flood|Bench|LayerPicture|Valid|VersionRecord|NoDisplay|LinkNoWindow|MutationRun"
 _LINUX = Suite("qt", ".", _LINUX_SLOW)
 # The MSAA probe reads the real window; the window tests drive the list with real messages.
 _WIN32_VIEW = Suite("win32", "Win32TreeWindow$|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
