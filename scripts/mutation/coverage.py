@@ -1,10 +1,12 @@
 """Which build and which tests answer for a mutated file: the one table of the run.
 
-Every neutral and Qt file is covered by the Linux suites that run in-process in a
-few seconds; the end-to-end runs on a private X server, the floods and the
-benchmark's smoke run are left out, since the in-process suites drive the same
-code and a mutant must not cost a minute. Win32 files are covered by the Windows
-test programs under Wine, in a MinGW build of their own.
+Every neutral and Qt file is covered by the Linux suites: the in-process ones and
+the end-to-end runs of the real executable, each on a private X server (they take
+seconds, and the window's placement and what AT-SPI reads have no other cover).
+The floods, the benchmark's smoke run and the checks of files the build makes
+(the layer picture, the desktop entry, the version record) are left out: they
+drive no code a mutant could change that the others do not. Win32 files are
+covered by the Windows test programs under Wine, in a MinGW build of their own.
 """
 
 from __future__ import annotations
@@ -20,7 +22,7 @@ class Suite:
     exclude: str  # ctest -E ("" for none)
 
 
-_LINUX_SLOW = "E2E|Flood|Bench|LayerPicture|Valid|VersionRecord|NoDisplay|LinkNoWindow|MutationRun"
+_LINUX_SLOW = "Flood|Bench|LayerPicture|Valid|VersionRecord|LinkNoWindow|MutationRun"
 _LINUX = Suite("qt", ".", _LINUX_SLOW)
 # The MSAA probe reads the real window; the window tests drive the list with real messages.
 _WIN32_VIEW = Suite("win32", "Win32TreeWindow$|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
