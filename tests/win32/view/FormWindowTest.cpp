@@ -18,7 +18,7 @@ using testing_support::WindowOf;
 namespace {
 
 // A 600×500 panel and a small one that makes the form 710×610, in a window of
-// 300×200; two buttons on the big panel to Tab between.
+// 300×200; three buttons on the big panel to Tab between.
 constexpr std::string_view kLayout = R"({
   "object": "ScrollForm", "class": "TScrollForm", "Left": 10, "Top": 10,
   "ClientWidth": 300, "ClientHeight": 200, "Color": "clBlack",
@@ -28,7 +28,9 @@ constexpr std::string_view kLayout = R"({
         { "object": "First", "class": "TButton", "Left": 8, "Top": 8, "Width": 80, "Height": 24,
           "TabOrder": 0 },
         { "object": "Second", "class": "TButton", "Left": 100, "Top": 8, "Width": 80, "Height": 24,
-          "TabOrder": 1 } ] },
+          "TabOrder": 1 },
+        { "object": "Third", "class": "TButton", "Left": 200, "Top": 8, "Width": 80, "Height": 24,
+          "TabOrder": 2 } ] },
     { "object": "Far", "class": "TPanel", "Left": 700, "Top": 600, "Width": 10, "Height": 10 }
   ]
 })";
@@ -39,6 +41,7 @@ public:
     TPanel *Big = nullptr;
     TButton *First = nullptr;
     TButton *Second = nullptr;
+    TButton *Third = nullptr;
 
     explicit TScrollForm(TComponent *owner) : TForm(owner) { LoadLayout(Class(), kLayout, "TSCROLLFORM"); }
 
@@ -47,7 +50,8 @@ public:
         static const TFormClass formClass = TFormClass("TScrollForm")
                                                 .Field("Big", &TScrollForm::Big)
                                                 .Field("First", &TScrollForm::First)
-                                                .Field("Second", &TScrollForm::Second);
+                                                .Field("Second", &TScrollForm::Second)
+                                                .Field("Third", &TScrollForm::Third);
         return formClass;
     }
 };
@@ -139,12 +143,24 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_TRUE(Tab());
     EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
     EXPECT_TRUE(Tab());
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
+    EXPECT_TRUE(Tab());
     EXPECT_EQ(::GetFocus(), WindowOf(*form->First)) << "round from the last to the first";
     EXPECT_TRUE(Tab({VK_SHIFT}));
-    EXPECT_EQ(::GetFocus(), WindowOf(*form->Second)) << "Shift+Tab goes back";
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third))
+        << "Shift+Tab goes back, round from the first to the last";
+    EXPECT_TRUE(Tab({VK_SHIFT}));
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
+    // From a window outside the chain, Tab starts at the first control and Shift+Tab at the last.
+    ::SetFocus(window);
+    EXPECT_TRUE(Tab());
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->First));
+    ::SetFocus(window);
+    EXPECT_TRUE(Tab({VK_SHIFT}));
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
     EXPECT_FALSE(Tab({VK_CONTROL}));
     EXPECT_FALSE(Tab({VK_MENU}));
-    EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
     MSG other{::GetFocus(), WM_KEYUP, VK_TAB, 0, 0, {}};
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
