@@ -2,8 +2,9 @@
 
 An entry names the file, the original line and the mutated line (both without
 their indentation), never a line number, so that edits elsewhere in the file
-keep it valid. Entries are blocks of `key: value` lines, separated by blank
-lines; `#` starts a comment line:
+keep it valid; where the same line occurs more than once in the file,
+`after:` gives the nearest line above it that has code. Entries are blocks of
+`key: value` lines, separated by blank lines; `#` starts a comment line:
 
     file: platform/tree/view/ScrollModel.cpp
     line: if (value <= 0)
@@ -25,6 +26,7 @@ class Equivalent:
     line: str
     mutant: str
     why: str
+    after: str = ""
 
 
 def read(path: Path) -> list[Equivalent]:
@@ -40,7 +42,9 @@ def read(path: Path) -> list[Equivalent]:
         missing = {"file", "line", "mutant", "why"} - fields.keys()
         if missing:
             raise ValueError(f"{path}:{first_line}: entry lacks {', '.join(sorted(missing))}")
-        entries.append(Equivalent(fields["file"], fields["line"], fields["mutant"], fields["why"]))
+        entries.append(
+            Equivalent(fields["file"], fields["line"], fields["mutant"], fields["why"], fields.get("after", ""))
+        )
         fields.clear()
 
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
@@ -50,8 +54,8 @@ def read(path: Path) -> list[Equivalent]:
             flush()
             continue
         key, sep, value = raw.partition(":")
-        if not sep or key not in {"file", "line", "mutant", "why"}:
-            raise ValueError(f"{path}:{number}: expected 'file:', 'line:', 'mutant:' or 'why:'")
+        if not sep or key not in {"file", "line", "mutant", "why", "after"}:
+            raise ValueError(f"{path}:{number}: expected 'file:', 'line:', 'mutant:', 'after:' or 'why:'")
         if not fields:
             first_line = number
         fields[key] = value.strip()
@@ -65,6 +69,7 @@ def match(site: Site, entries: list[Equivalent]) -> Equivalent | None:
             entry.file == site.path
             and entry.line == site.line_text.strip()
             and entry.mutant == site.mutated_line.strip()
+            and (not entry.after or entry.after == site.context)
         ):
             return entry
     return None

@@ -129,7 +129,8 @@ def main(argv: list[str]) -> int:
                 return
             with lock:
                 outcomes.append(outcome)
-                print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {site.describe()}", file=sys.stderr)
+                print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {site.describe()}",
+                      file=sys.stderr)
 
     threads = [threading.Thread(target=work, args=(w,)) for w in workers]
     for thread in threads:

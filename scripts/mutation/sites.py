@@ -21,6 +21,7 @@ class Site:
     replacement: str
     operator: str  # the mutation's kind, e.g. "comparison"
     line_text: str  # the whole original line, without its newline
+    context: str = ""  # the nearest line above with code on it, stripped: tells identical lines apart
 
     @property
     def mutated_line(self) -> str:
@@ -117,16 +118,18 @@ def find_sites(path: str, text: str) -> list[Site]:
     code_lines = mask_code(text).split("\n")
     sites: list[Site] = []
     previous_code = "{"
+    previous_line = ""
     for number, (line, code) in enumerate(zip(lines, code_lines), start=1):
         stripped = code.strip()
         if not stripped:
             continue
         if stripped.startswith("#") or stripped.startswith("template"):
             previous_code = stripped
+            previous_line = line.strip()
             continue
 
         def add(column: int, original: str, replacement: str, operator: str) -> None:
-            sites.append(Site(path, number, column, original, replacement, operator, line))
+            sites.append(Site(path, number, column, original, replacement, operator, line, previous_line))
 
         for match in _binary.finditer(code):
             op = match.group(1)
@@ -151,4 +154,5 @@ def find_sites(path: str, text: str) -> list[Site]:
                 start = len(call.group(1))
                 add(start, line[start : len(code.rstrip())], "{}", "deleted-call")
         previous_code = stripped
+        previous_line = line.strip()
     return sites
