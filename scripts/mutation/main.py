@@ -34,6 +34,8 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--suite", help="a ctest -R for every file, instead of the table (Linux build)")
     parser.add_argument("--test-timeout", type=int, default=120, help="ctest's timeout for a test without its own")
     parser.add_argument("--check-equivalents", action="store_true", help="run the listed equivalents too")
+    parser.add_argument("--survivors-of", type=Path, metavar="REPORT",
+                        help="run only the mutants an earlier report lists as survived (after new tests)")
     arguments = parser.parse_args(argv)
     arguments.root = arguments.root.resolve()
     arguments.out = (arguments.out or arguments.root / "build-mutation").resolve()
@@ -77,6 +79,9 @@ def main(argv: list[str]) -> int:
     chosen = sites
     if arguments.seed is not None:
         chosen = random.Random(arguments.seed).sample(sites, min(arguments.count, len(sites)))
+    if arguments.survivors_of:
+        earlier = report.survivors(arguments.survivors_of)
+        chosen = [s for s in chosen if (s.path, s.line_text.strip(), s.mutated_line.strip()) in earlier]
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
     to_run = [s for s in chosen if arguments.check_equivalents or not equivalents.match(s, listed)]
@@ -141,6 +146,8 @@ def main(argv: list[str]) -> int:
     listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
     outcomes = [o for o in outcomes if not equivalents.match(o.site, listed)]
     sample = f"seed {arguments.seed}, {len(chosen)} of {len(sites)} sites" if arguments.seed is not None else "every site"
+    if arguments.survivors_of:
+        sample += f", the survivors of {arguments.survivors_of}"
     header = [
         f"mutation run {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC: {sample} in {len(files)} files, "
         f"{len(workers)} workers",

@@ -51,6 +51,21 @@ def write(
     return text
 
 
+def survivors(path: Path) -> set[tuple[str, str, str]]:
+    """(file, original line, mutated line) of each mutant a report lists as survived."""
+    found: set[tuple[str, str, str]] = set()
+    section = ""
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line.startswith("== "):
+            section = line
+            continue
+        if section.startswith("== survived") and ":" in line and "  ->  " in line:
+            where, _, change = line.partition(": ")
+            original, _, mutated = change.partition("  ->  ")
+            found.add((where.rsplit(":", 1)[0], original.strip(), mutated.strip()))
+    return found
+
+
 def _row(folder: str, c: Counter[str]) -> str:
     built = c["killed"] + c["survived"] + c["equivalent"]
     scored = built - c["equivalent"]
