@@ -165,6 +165,31 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
 
+// As the system does when the user switches to another window and back.
+TEST_F(FormWindow, ActivatedAgainItGivesTheFocusBackWhereItWas)
+{
+    // Before any control had the focus, the first one takes it.
+    ::SetFocus(nullptr);
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->First));
+
+    ::SetFocus(WindowOf(*form->Second));
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    ::SetFocus(nullptr);
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
+
+    // The form itself holding the focus at the switch leaves the control that had it last.
+    ::SetFocus(window);
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    ::SetFocus(nullptr);
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
+}
+
 TEST_F(FormWindow, ShowsItsColourAndWhetherItShows)
 {
     EXPECT_TRUE(form->Showing());
