@@ -7,8 +7,10 @@ mutant, so ninja rebuilds only what the two changes touch.
 
 from __future__ import annotations
 
+import os
 import re
 import shutil
+import signal
 import subprocess
 import time
 from dataclasses import dataclass, field
@@ -81,14 +83,22 @@ class Worker:
                 target.unlink()
 
     def _run(self, command: list[str], timeout: int) -> subprocess.CompletedProcess[str]:
+        # A session of its own: whatever a hung test left behind (a test process that ctest's timeout
+        # orphaned, an X server) ends with the command instead of eating a core for the rest of the run.
+        process = subprocess.Popen(command, cwd=self.src, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   start_new_session=True)
         try:
-            return subprocess.run(
-                command, cwd=self.src, capture_output=True, text=True, timeout=timeout, check=False
-            )
-        except subprocess.TimeoutExpired as expired:
-            output = expired.stdout or ""
-            output = output.decode() if isinstance(output, bytes) else output
-            return subprocess.CompletedProcess(command, 124, output + "\n(timed out)", "")
+            out, err = process.communicate(timeout=timeout)
+            return subprocess.CompletedProcess(command, process.returncode, out, err)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            out, err = process.communicate()
+            return subprocess.CompletedProcess(command, 124, out + "\n(timed out)", err)
+        finally:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
     def ensure_build(self, backend: str) -> None:
         """Configures and builds the unmutated copy once per backend."""
