@@ -63,6 +63,19 @@ TEST(HitTestEdges, WithoutButtonsTheStepIsIndent)
     EXPECT_EQ(t.h.core->HitTestAt({18, 0}).part, HitPart::Cell);
 }
 
+TEST(HitTestEdges, TheButtonsAreInTheMainColumnWhereverItIs)
+{
+    EdgeTree t;
+    t.h.tree.Header().MainColumn = 1;
+    t.h.core->StructureChanged();
+    EXPECT_EQ(t.h.core->HitTestAt({5, 0}).part, HitPart::Cell);
+    EXPECT_EQ(t.h.core->HitTestAt({200 + 5, 0}).part, HitPart::Button);
+    // A main column the header does not have is the first.
+    t.h.tree.Header().MainColumn = 7;
+    t.h.core->StructureChanged();
+    EXPECT_EQ(t.h.core->HitTestAt({5, 0}).part, HitPart::Button);
+}
+
 TEST(RowHeightChange, TheViewTakesTheNewHeightAtOnce)
 {
     EdgeTree t;
