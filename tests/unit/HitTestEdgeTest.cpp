@@ -71,7 +71,7 @@ TEST(HitTestEdges, TheButtonsAreInTheMainColumnWhereverItIs)
     EXPECT_EQ(t.h.core->HitTestAt({5, 0}).part, HitPart::Cell);
     EXPECT_EQ(t.h.core->HitTestAt({200 + 5, 0}).part, HitPart::Button);
     // A main column the header does not have is the first.
-    t.h.tree.Header().MainColumn = 7;
+    t.h.tree.Header().MainColumn = 3;
     t.h.core->StructureChanged();
     EXPECT_EQ(t.h.core->HitTestAt({5, 0}).part, HitPart::Button);
 }
