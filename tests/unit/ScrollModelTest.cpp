@@ -26,6 +26,11 @@ TEST(ScrollModel, ShortContentCountsPixels)
     ScrollModel model = Rows(1'000'000);
     EXPECT_TRUE(model.Exact());
     EXPECT_TRUE(Rows(119'304'647).Exact()) << "INT_MAX / 18 rows still count pixels";
+    ScrollModel whole;
+    whole.SetViewportLength(548);
+    whole.SetContentLength(INT32_MAX);
+    EXPECT_TRUE(whole.Exact()) << "content of INT_MAX pixels still fits an int";
+    EXPECT_EQ(whole.NativeMaximum() + static_cast<std::int64_t>(whole.NativePage()), INT32_MAX);
     EXPECT_EQ(model.NativeMaximum() + model.NativePage(), 18'000'000);
     EXPECT_EQ(model.NativeLine(), 18);
     EXPECT_EQ(model.Apply(ScrollAction::Thumb, 12345), 12345);
