@@ -17,8 +17,9 @@ inline constexpr int repaintsPerSize = 20;
 // Untimed rounds first: glyph caches and the like fill on the first paints.
 inline constexpr int warmUps = 3;
 inline constexpr std::uint64_t smallRepaintRows = 100;
-inline constexpr std::uint64_t pressSizes[] = {1'000, 100'000, 1'000'000, 10'000'000};
-inline constexpr std::uint64_t memorySizes[] = {1'000'000, 10'000'000};
+// 10^8 only when asked for (--max-rows 100000000): 5.6 GB of our rows.
+inline constexpr std::uint64_t pressSizes[] = {1'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+inline constexpr std::uint64_t memorySizes[] = {1'000'000, 10'000'000, 100'000'000};
 
 struct RepaintResult
 {

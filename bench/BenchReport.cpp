@@ -41,8 +41,7 @@ public:
             out << ", --max-rows " << options_.maxRows;
         out << ")\n"
             << "Lists take turns, one sample each. \"ours at 10^3\" and \"ours at 100\" are\n"
-            << "extra copies of our tree kept small and timed in the same rounds,\n"
-            << "so that sizes compare without the machine's drift.\n\n";
+            << "extra copies of our tree kept small and timed in the same rounds as the grown lists.\n\n";
         PrintPresses(out);
         PrintMemory(out);
         PrintRepaints(out);
@@ -269,13 +268,17 @@ private:
         Goal(out, floorGoal, worstRatio ? std::optional(*worstRatio <= 1.2 && everySize) : std::nullopt,
              worstText + (everySize ? "" : "; some sizes not measured"));
 
+        // The table's own figures, each taken in its own size's rounds; the ratio of their ratios to the
+        // floor beside them says how much of the difference is the machine's drift between those rounds.
         const char *pressGoal = "press at 10^7 ≤ 1.5× press at 10^3";
         const PressResult *big = PressAt(ours, 10'000'000);
-        const PressResult *reference = ReferenceAt(10'000'000);
-        if (big && big->medianUs && reference && reference->medianUs)
-            Goal(out, pressGoal, *big->medianUs <= 1.5 * *reference->medianUs,
-                 Format("%.1f µs vs %.1f µs = ", *big->medianUs, *reference->medianUs) +
-                     Ratio(*big->medianUs, *reference->medianUs) + " (10^3: the copy, same rounds)");
+        const PressResult *small = PressAt(ours, 1'000);
+        if (big && big->medianUs && small && small->medianUs)
+            Goal(out, pressGoal, *big->medianUs <= 1.5 * *small->medianUs,
+                 Format("%.1f µs vs %.1f µs = ", *big->medianUs, *small->medianUs) +
+                     Ratio(*big->medianUs, *small->medianUs) + " (both as in the table; over the floor: " +
+                     Format("%.2f× vs %.2f× = ", big->overFloor, small->overFloor) +
+                     Ratio(big->overFloor, small->overFloor) + ")");
         else
             Goal(out, pressGoal, std::nullopt, big ? big->skipped : "");
 

@@ -6,6 +6,9 @@
 # missing first (the i386 architecture for Wine, MinGW-w64, Wine, fonts, Xvfb, xdotool, ImageMagick, icoutils,
 # GoogleTest's sources). Runs as root or through sudo (for apt-get). Exits non-zero if anything fails.
 # Usage: scripts/test-win32.sh [32|64]   (the tests of one build only; both by default, and both are built)
+#        scripts/test-win32.sh --tests-only BUILD_DIR [ctest arguments...]
+#   installs and builds nothing, and runs the tests of that existing Windows build (all, or those the ctest
+#   arguments select) the same way, in a prefix of the build's own architecture.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -49,8 +52,18 @@ install_deps() {
     fi
 }
 
+tests_only=
+if [[ ${1:-} == --tests-only ]]; then
+    [[ $# -ge 2 ]] || {
+        echo "usage: scripts/test-win32.sh --tests-only BUILD_DIR [ctest arguments...]" >&2
+        exit 2
+    }
+    tests_only=$2
+    shift 2
+fi
+
 arches=(32 64)
-if [[ $# -gt 0 ]]; then
+if [[ -z $tests_only && $# -gt 0 ]]; then
     [[ $# -eq 1 && $1 =~ ^(32|64)$ ]] || {
         echo "usage: scripts/test-win32.sh [32|64]" >&2
         exit 2
@@ -89,6 +102,7 @@ start_xvfb() {
 # subshell, so that both builds can run at once.
 run_tests() (
     local build_dir=$1 arch=$2
+    shift 2
     work=$(mktemp -d)
     xvfb_pid=
     # shellcheck disable=SC2317 # run by the trap
@@ -108,13 +122,23 @@ run_tests() (
     start_xvfb
     wine_prefix_make "$work" "$arch"
     echo "test-win32: running the tests in $build_dir under Wine ($WINEPREFIX, DISPLAY=$DISPLAY)" >&2
-    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$jobs" "$@"
 )
+
+jobs=${PHONEBOOK_JOBS:-$(nproc)}
+if [[ -n $tests_only ]]; then
+    prefix_arch=win32
+    if grep -q '^CMAKE_TOOLCHAIN_FILE:.*mingw-x86_64' "$tests_only/CMakeCache.txt" 2>/dev/null; then
+        prefix_arch=win64
+    fi
+    run_tests "$tests_only" "$prefix_arch" "$@"
+    echo "test-win32: all tests passed"
+    exit 0
+fi
 
 install_deps
 # The 64-bit build comes first: the 32-bit build's installer carries its program. Each build's tests then run
 # beside the other's, on half of the processors each.
-jobs=${PHONEBOOK_JOBS:-$(nproc)}
 started=$SECONDS
 PHONEBOOK_JOBS=$jobs scripts/build-win32.sh --64 build-win64 -DPHONEBOOK_WIN32_BUILD="$root/build-win32"
 PHONEBOOK_JOBS=$jobs scripts/build-win32.sh build-win32 -DPHONEBOOK_WIN64_PROGRAM="$root/build-win64/app/phonebook.exe"

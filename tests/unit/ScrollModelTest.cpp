@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 using namespace platform::view;
@@ -25,6 +26,11 @@ TEST(ScrollModel, ShortContentCountsPixels)
     ScrollModel model = Rows(1'000'000);
     EXPECT_TRUE(model.Exact());
     EXPECT_TRUE(Rows(119'304'647).Exact()) << "INT_MAX / 18 rows still count pixels";
+    ScrollModel whole;
+    whole.SetViewportLength(548);
+    whole.SetContentLength(INT32_MAX);
+    EXPECT_TRUE(whole.Exact()) << "content of INT_MAX pixels still fits an int";
+    EXPECT_EQ(whole.NativeMaximum() + static_cast<std::int64_t>(whole.NativePage()), INT32_MAX);
     EXPECT_EQ(model.NativeMaximum() + model.NativePage(), 18'000'000);
     EXPECT_EQ(model.NativeLine(), 18);
     EXPECT_EQ(model.Apply(ScrollAction::Thumb, 12345), 12345);
@@ -84,4 +90,67 @@ TEST(ScrollModel, ShrinkingContentOrGrowingViewportPullsTheOffsetBack)
     EXPECT_EQ(model.Offset(), 0);
     EXPECT_EQ(model.NativeMaximum(), 0);
     EXPECT_EQ(model.ScrollBy(INT64_MAX), 0);
+}
+
+// Past INT_MAX pixels every way of scrolling moves the thumb, not only
+// dragging it: the thumb stands where the offset is, in proportion, so that
+// arrows, pages and the ends are seen on the bar as they are on the rows.
+TEST(ScrollModel, EveryActionMovesTheThumbPastIntMax)
+{
+    for (const std::int64_t rows : {std::int64_t{200'000'000}, std::int64_t{4'000'000'000}}) {
+        SCOPED_TRACE(rows);
+        ScrollModel model = Rows(rows);
+        ASSERT_FALSE(model.Exact());
+        const int maximum = model.NativeMaximum();
+        // Where the thumb must stand for the model's offset, worked out apart from the model.
+        const auto expected = [&] {
+            return static_cast<long double>(model.Offset()) * model.NativeMaximum() /
+                   static_cast<long double>(model.MaxOffset());
+        };
+        const auto thumbFollows = [&](const char *what) {
+            SCOPED_TRACE(what);
+            EXPECT_LE(std::abs(model.NativeValue() - expected()), 1.0L);
+            // And the offset the thumb stands for is the offset shown, within one native unit.
+            const long double unit = static_cast<long double>(model.MaxOffset()) / model.NativeMaximum();
+            EXPECT_LE(std::abs(static_cast<long double>(model.OffsetOfNative(model.NativeValue()) -
+                                                        model.Offset())),
+                      unit);
+        };
+
+        model.Apply(ScrollAction::ToEnd);
+        EXPECT_EQ(model.NativeValue(), maximum);
+        thumbFollows("end");
+        model.Apply(ScrollAction::PageBack);
+        thumbFollows("a page back from the end");
+        EXPECT_LT(model.NativeValue(), maximum);
+        model.Apply(ScrollAction::LineBack);
+        thumbFollows("a line back");
+
+        // From a third of the way, each page and line forward keeps the thumb in step.
+        model.Apply(ScrollAction::Thumb, maximum / 3);
+        const int third = model.NativeValue();
+        for (int i = 0; i < 1000; ++i)
+            model.Apply(ScrollAction::PageForward);
+        thumbFollows("1000 pages on");
+        EXPECT_GT(model.NativeValue(), third);
+        for (int i = 0; i < 1000; ++i)
+            model.Apply(ScrollAction::LineForward);
+        thumbFollows("1000 lines on");
+
+        // Near the start, far enough for the thumb to leave the top.
+        model.Apply(ScrollAction::ToStart);
+        EXPECT_EQ(model.NativeValue(), 0);
+        const std::int64_t pages = 2 * model.MaxOffset() / maximum / model.PageLength() + 1;
+        for (std::int64_t i = 0; i < pages; ++i)
+            model.Apply(ScrollAction::PageForward);
+        EXPECT_GE(model.NativeValue(), 1) << "the thumb left the top";
+        thumbFollows("pages from the start");
+
+        model.ScrollBy(-model.Offset() / 2);
+        thumbFollows("a wheel turn back");
+        model.SetViewportLength(model.ViewportLength() + 100);
+        thumbFollows("a taller viewport");
+        model.SetContentLength(model.ContentLength() / 2);
+        thumbFollows("half the content");
+    }
 }

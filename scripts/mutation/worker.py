@@ -1,0 +1,177 @@
+"""A scratch copy of the project that builds and tests one mutant at a time.
+
+Each worker owns a copy of the sources and a build directory per backend, made
+once; between mutants it puts the original file back and writes the next
+mutant, so ninja rebuilds only what the two changes touch.
+"""
+
+from __future__ import annotations
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from coverage import CONFIGURE, Suite
+from sites import Site
+
+_IGNORED = {".git", "out", "__pycache__"}
+
+
+def _project_files(root: Path) -> list[Path]:
+    """Every file of the project but builds, outputs and version control."""
+    files: list[Path] = []
+    for path in root.iterdir():
+        if path.name in _IGNORED or path.name.startswith("build"):
+            continue
+        if path.is_dir():
+            files.extend(p for p in path.rglob("*") if p.is_file() and "__pycache__" not in p.parts)
+        elif path.is_file():
+            files.append(path)
+    return files
+
+
+@dataclass
+class Outcome:
+    site: Site
+    status: str  # "killed", "survived", "unbuilt"
+    detail: str = ""  # the tests that failed, or the build's last words
+    seconds: float = 0.0
+
+
+@dataclass
+class Worker:
+    index: int
+    root: Path
+    out: Path
+    build_jobs: int
+    test_timeout: int
+    win32_runner: Path
+    _built: set[str] = field(default_factory=set)
+
+    @property
+    def home(self) -> Path:
+        return self.out / f"worker-{self.index}"
+
+    @property
+    def src(self) -> Path:
+        return self.home / "src"
+
+    def build_dir(self, backend: str) -> Path:
+        return self.home / ("build" if backend == "qt" else f"build-{backend}")
+
+    def prepare_sources(self) -> None:
+        """Brings the copy up to the project's files, touching only those that differ, so that a worker's
+        build from an earlier run stays valid and rebuilds only what changed (a copy that kept the source's
+        times could look older than the objects of the mutant built last)."""
+        wanted: set[Path] = set()
+        for source in _project_files(self.root):
+            relative = source.relative_to(self.root)
+            wanted.add(relative)
+            target = self.src / relative
+            if target.is_file() and target.read_bytes() == source.read_bytes():
+                continue
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(source, target)
+            shutil.copymode(source, target)
+        for target in [p for p in self.src.rglob("*") if p.is_file()]:
+            if target.relative_to(self.src) not in wanted:
+                target.unlink()
+
+    def _run(self, command: list[str], timeout: int) -> subprocess.CompletedProcess[str]:
+        # A session of its own: whatever a hung test left behind (a test process that ctest's timeout
+        # orphaned, an X server) ends with the command instead of eating a core for the rest of the run.
+        process = subprocess.Popen(command, cwd=self.src, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   start_new_session=True)
+        try:
+            out, err = process.communicate(timeout=timeout)
+            return subprocess.CompletedProcess(command, process.returncode, out, err)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            out, err = process.communicate()
+            return subprocess.CompletedProcess(command, 124, out + "\n(timed out)", err)
+        finally:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def ensure_build(self, backend: str) -> None:
+        """Configures and builds the unmutated copy once per backend."""
+        if backend in self._built:
+            return
+        build = self.build_dir(backend)
+        if not (build / "build.ninja").exists():
+            arguments = [a.format(src=self.src) for a in CONFIGURE[backend]]
+            result = self._run(["cmake", "-S", str(self.src), "-B", str(build), "-G", "Ninja", *arguments], 600)
+            if result.returncode != 0:
+                raise RuntimeError(f"worker {self.index}: configuring {backend} failed:\n{result.stdout}{result.stderr}")
+        result = self._build(backend, 3600)
+        if result.returncode != 0:
+            raise RuntimeError(f"worker {self.index}: the unmutated {backend} build failed:\n{_tail(result)}")
+        self._built.add(backend)
+
+    def _build(self, backend: str, timeout: int) -> subprocess.CompletedProcess[str]:
+        return self._run(["ninja", "-C", str(self.build_dir(backend)), f"-j{self.build_jobs}"], timeout)
+
+    def test(self, suite: Suite) -> subprocess.CompletedProcess[str]:
+        ctest = ["--output-on-failure", "--no-tests=error", f"-j{self.build_jobs}", "--timeout", str(self.test_timeout),
+                 "-R", suite.include]
+        if suite.exclude:
+            ctest += ["-E", suite.exclude]
+        build = self.build_dir(suite.backend)
+        # ctest stops each test at its own TIMEOUT (or --timeout); this bound only catches a runner that hangs.
+        bound = self.test_timeout * 20
+        if suite.backend == "win32":
+            return self._run([str(self.win32_runner), "--tests-only", str(build), *ctest], bound)
+        return self._run(["ctest", "--test-dir", str(build), *ctest], bound)
+
+    def run(self, site: Site, suite: Suite) -> Outcome:
+        start = time.monotonic()
+        self.ensure_build(suite.backend)
+        target = self.src / site.path
+        original = target.read_text(encoding="utf-8")
+        lines = original.split("\n")
+        assert lines[site.line - 1] == site.line_text, f"{site.path}:{site.line} changed under the run"
+        lines[site.line - 1] = site.mutated_line
+        target.write_text("\n".join(lines), encoding="utf-8")
+        try:
+            built = self._build(suite.backend, 1800)
+            if built.returncode != 0:
+                return Outcome(site, "unbuilt", _first_error(built), time.monotonic() - start)
+            tested = self.test(suite)
+            if tested.returncode == 0:
+                return Outcome(site, "survived", "", time.monotonic() - start)
+            return Outcome(site, "killed", _failed_tests(tested), time.monotonic() - start)
+        finally:
+            target.write_text(original, encoding="utf-8")
+
+    def baseline(self, suite: Suite) -> None:
+        """The unmutated copy must pass, or every mutant would look killed."""
+        self.ensure_build(suite.backend)
+        result = self.test(suite)
+        if result.returncode != 0:
+            raise RuntimeError(f"the unmutated build fails {suite}: {_failed_tests(result)}\n{_tail(result)}")
+
+
+def _tail(result: subprocess.CompletedProcess[str], lines: int = 40) -> str:
+    return "\n".join((result.stdout + result.stderr).splitlines()[-lines:])
+
+
+def _first_error(result: subprocess.CompletedProcess[str]) -> str:
+    for line in (result.stdout + result.stderr).splitlines():
+        if "error:" in line:
+            return line.strip()[:200]
+    return "build failed"
+
+
+def _failed_tests(result: subprocess.CompletedProcess[str]) -> str:
+    text = result.stdout + result.stderr
+    failed = re.findall(r"^\s*\d+ - (\S+) \((\w+)\)", text, flags=re.MULTILINE)
+    if failed:
+        return ", ".join(f"{name} ({why})" for name, why in failed)
+    return "timed out" if "(timed out)" in text else "the test run failed"

@@ -1,0 +1,105 @@
+// The form's own window, in-process: it survives being closed and shows its
+// colour where no control covers it.
+#include "GuiTestSupport.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/FormClass.h"
+#include "forms/Panel.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+#include <string_view>
+
+using namespace testing_support;
+
+namespace {
+
+// A 600×500 panel with two buttons, in a black form.
+constexpr std::string_view kLayout = R"({
+  "object": "ScrollForm", "class": "TScrollForm", "Left": 10, "Top": 10,
+  "ClientWidth": 300, "ClientHeight": 200, "Color": "clBlack",
+  "children": [
+    { "object": "Big", "class": "TPanel", "Left": 0, "Top": 0, "Width": 600, "Height": 500,
+      "children": [
+        { "object": "First", "class": "TButton", "Left": 8, "Top": 8, "Width": 80, "Height": 24,
+          "TabOrder": 0 },
+        { "object": "Second", "class": "TButton", "Left": 100, "Top": 8, "Width": 80, "Height": 24,
+          "TabOrder": 1 } ] }
+  ]
+})";
+
+class TScrollForm : public TForm
+{
+public:
+    TPanel *Big = nullptr;
+    TButton *First = nullptr;
+    TButton *Second = nullptr;
+
+    explicit TScrollForm(TComponent *owner) : TForm(owner) { LoadLayout(Class(), kLayout, "TSCROLLFORM"); }
+
+    static const TFormClass &Class()
+    {
+        static const TFormClass formClass = TFormClass("TScrollForm")
+                                                .Field("Big", &TScrollForm::Big)
+                                                .Field("First", &TScrollForm::First)
+                                                .Field("Second", &TScrollForm::Second);
+        return formClass;
+    }
+};
+
+} // namespace
+
+class FormWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> application;
+    std::unique_ptr<TScrollForm> form;
+    QWidget *window = nullptr;
+
+private slots:
+    void init()
+    {
+        application = QtApplication();
+        form = std::make_unique<TScrollForm>(Application);
+        form->Show();
+        window = FormPeerOf(form.get())->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup()
+    {
+        form.reset();
+        application.reset();
+    }
+
+    void closingHidesTheWindowAndKeepsIt()
+    {
+        const QPointer<QWidget> kept = window;
+        QVERIFY(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY2(kept, "the form owns its window: closing it must not delete it");
+        QVERIFY(!form->Showing());
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(kept));
+    }
+
+    void showsItsColourWhereNoControlCoversIt()
+    {
+        // Scrolled to the far right and bottom, right of and below the panel is the form's own area.
+        window->resize(700, 600);
+        QTRY_COMPARE(window->size(), QSize(700, 600));
+        const QImage picture = window->grab().toImage();
+        QCOMPARE(picture.pixelColor(650, 550), QColor(Qt::black));
+        QVERIFY(picture.pixelColor(300, 300) != QColor(Qt::black)); // the panel's own colour
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return testing_support::RunGuiTest<FormWindowTest>(argc, argv);
+}
+
+#include "FormWindowTest.moc"

@@ -1,0 +1,92 @@
+// The list's header control and the tree's columns: the tree's order is the
+// header's, a width the user gives is bounded and told to the tree, a column
+// that may not be resized is not, and a reorder leaves the widths.
+#include "PhonebookWindow.h"
+#include "tree/TreePeer.h"
+#include "win32/Win32Api.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testing_support::PhonebookWindow;
+
+namespace {
+
+class HeaderControl : public PhonebookWindow
+{
+protected:
+    std::vector<int> Order() const
+    {
+        std::vector<int> order(static_cast<std::size_t>(Tree().Header().ColumnCount()));
+        ::SendMessageW(driver->Header(), HDM_GETORDERARRAY, order.size(),
+                       reinterpret_cast<LPARAM>(order.data()));
+        return order;
+    }
+    int ItemWidth(int item) const
+    {
+        HDITEMW info{};
+        info.mask = HDI_WIDTH;
+        ::SendMessageW(driver->Header(), HDM_GETITEMW, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(&info));
+        return info.cxy;
+    }
+    // What a drag on the header's divider asks for: the control changes the item and tells the list.
+    void UserSets(int item, UINT mask, int width, int order = 0)
+    {
+        HDITEMW info{};
+        info.mask = mask;
+        info.cxy = width;
+        info.iOrder = order;
+        ::SendMessageW(driver->Header(), HDM_SETITEMW, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(&info));
+        driver->Settle();
+    }
+    int TreeWidth(int column) { return Tree().Header().Column(column).Width; }
+    TVirtualStringTree &Tree() const { return *tree; }
+};
+
+} // namespace
+
+TEST_F(HeaderControl, TheTreesColumnOrderIsTheHeadersOrder)
+{
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
+    // As reading a layout's header does: the positions change, and the view is told.
+    Tree().Header().ColumnMoved({2, 0, 1});
+    dynamic_cast<platform::backend::TreePeer &>(*Tree().Peer()).HeaderChanged();
+    driver->Settle();
+    EXPECT_EQ(Order(), (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(HeaderControl, AWidthTheUserGivesIsBoundedAndToldToTheTree)
+{
+    struct Case
+    {
+        int column, asked, kept;
+    };
+    for (const Case c : {Case{0, 5, 10}, Case{1, 20'000, 10'000}, Case{2, 123, 123}}) {
+        SCOPED_TRACE(c.column);
+        UserSets(c.column, HDI_WIDTH, c.asked);
+        EXPECT_EQ(ItemWidth(c.column), c.kept);
+        EXPECT_EQ(TreeWidth(c.column), c.kept);
+    }
+}
+
+TEST_F(HeaderControl, WithoutColumnResizeTheWidthStays)
+{
+    Rebuild([](TVirtualStringTree &tree) { tree.Header().Options.Exclude(hoColumnResize); });
+    UserSets(0, HDI_WIDTH, 150);
+    EXPECT_EQ(ItemWidth(0), 200);
+    EXPECT_EQ(TreeWidth(0), 200);
+}
+
+TEST_F(HeaderControl, AReorderLeavesTheWidths)
+{
+    UserSets(0, HDI_ORDER, 0, 2);
+    const int widths[] = {200, 200, 70};
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(ItemWidth(column), widths[column]);
+        EXPECT_EQ(TreeWidth(column), widths[column]);
+    }
+}
