@@ -1,6 +1,5 @@
 #include "qt/QtTreeAccessible.h"
 
-#include "forms/Application.h"
 #include "qt/QtTreeView.h"
 #include "qt/QtWideText.h"
 #include "tree/view/AccessibleTreeModel.h"
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 
 namespace platform::qt {
 
@@ -34,19 +32,13 @@ AccessibleTreeModel ModelOf(QtTreeView &view) noexcept
     return {view.tree(), view.core()};
 }
 
-// A text for a reader. A failing OnGetText reads as nothing, and is reported
-// once the reader's call is over: no error box may open inside it.
+// A text for a reader. A failing OnGetText reads as nothing, and the view
+// reports it once the reader's call is over: no error box may open inside it.
 template <class Producer> QString ReadText(QtTreeView &view, Producer &&producer)
 {
-    try {
-        return ToQString(producer(ModelOf(view)));
-    } catch (...) {
-        QMetaObject::invokeMethod(
-            &view,
-            [error = std::current_exception()] { DispatchMessage([&] { std::rethrow_exception(error); }); },
-            Qt::QueuedConnection);
-        return {};
-    }
+    WideString text;
+    view.core().AskWhilePainting([&] { text = producer(ModelOf(view)); });
+    return ToQString(text);
 }
 
 QAccessibleInterface *Factory(const QString &, QObject *object)

@@ -9,8 +9,6 @@ namespace platform::win32 {
 inline constexpr UINT HeaderOrderChangedMessage = WM_APP;
 // The list's core asked to hear when the loop has turned.
 inline constexpr UINT CoreTurnEndMessage = WM_APP + 1;
-// Posted to the list when a text request failed during a client's call.
-inline constexpr UINT ReportAccessibleErrorMessage = WM_APP + 0x100;
 // Raises the rows-changed event a turn of the loop after the first change.
 inline constexpr UINT RowsChangedMessage = WM_APP + 0x101;
 // Raises the focused row's focus event once the system has raised the list's.

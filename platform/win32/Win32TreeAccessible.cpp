@@ -98,11 +98,6 @@ void Win32TreeAccessible::Disconnect() noexcept
         std::exchange(standard_, nullptr)->Release();
 }
 
-std::exception_ptr Win32TreeAccessible::TakeError() noexcept
-{
-    return std::exchange(error_, nullptr);
-}
-
 HRESULT Win32TreeAccessible::QueryInterface(REFIID riid, void **object)
 {
     if (!object)
@@ -188,18 +183,13 @@ RECT Win32TreeAccessible::RowRect(PVirtualNode node) const noexcept
 
 template <class Producer> HRESULT Win32TreeAccessible::Text(BSTR *out, Producer &&producer) noexcept
 {
-    try {
-        const WideString text = producer();
-        *out = MakeBstr(AsWide(text), static_cast<std::size_t>(text.Length()));
-        return *out || text.IsEmpty() ? S_OK : E_OUTOFMEMORY;
-    } catch (...) {
-        // An error box must not open inside a client's call.
-        if (!error_) {
-            error_ = std::current_exception();
-            ::PostMessageW(window_, ReportAccessibleErrorMessage, 0, 0);
-        }
+    // An error box must not open inside a client's call: the view holds the
+    // failure for the next turn of the loop, as a paint's.
+    WideString text;
+    if (!view_->Core().AskWhilePainting([&] { text = producer(); }))
         return E_FAIL;
-    }
+    *out = MakeBstr(AsWide(text), static_cast<std::size_t>(text.Length()));
+    return *out || text.IsEmpty() ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT Win32TreeAccessible::get_accParent(IDispatch **parent)
@@ -518,11 +508,6 @@ Win32TreeAccessibility::~Win32TreeAccessibility()
 
 std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == ReportAccessibleErrorMessage) {
-        if (std::exception_ptr error = object_ ? object_->TakeError() : nullptr)
-            DispatchMessage([&] { std::rethrow_exception(error); });
-        return 0;
-    }
     if (message == RowsChangedMessage) {
         rowsChangedPosted_ = false;
         ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);

@@ -6,7 +6,6 @@
 
 #include <oleacc.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -38,9 +37,6 @@ public:
     Win32TreeAccessible(Key, TVirtualStringTree &tree, Win32TreeView &view, HWND window,
                         IAccessible *standard) noexcept;
     void Disconnect() noexcept;
-    // A text request that failed while a client read; reported outside the
-    // client's call.
-    std::exception_ptr TakeError() noexcept;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override;
@@ -92,7 +88,7 @@ private:
     RECT RowRect(PVirtualNode node) const noexcept;
     void Focus(PVirtualNode node);
     // A text for a client; a failure becomes E_FAIL here and is reported
-    // once the client's call is over.
+    // by the view once the client's call is over.
     template <class Producer> HRESULT Text(BSTR *out, Producer &&producer) noexcept;
 
     ULONG references_ = 1;
@@ -102,7 +98,6 @@ private:
     // The system's object for the window's client area: parent and siblings
     // are the system's to tell.
     IAccessible *standard_;
-    std::exception_ptr error_;
 };
 
 // The tree's side of MSAA, kept by the tree's peer: answers WM_GETOBJECT,

@@ -242,6 +242,31 @@ private slots:
         QCOMPARE(asked.size(), std::size_t{2});
     }
 
+    // No error box may open inside a reader's call: texts that fail read as
+    // nothing, and the failure is reported once, after the calls, however
+    // many texts failed.
+    void aFailingTextIsReportedOnceAfterTheReadersCalls()
+    {
+        Press(3);
+        auto *tree = Form1->VirtualStringTree1;
+        QApplication::processEvents(); // nothing else pending to paint
+        ErrorBoxWatcher boxes;
+        const TVSTGetTextEvent original = tree->OnGetText;
+        const auto restore = qScopeGuard([&] { tree->OnGetText = original; });
+        tree->OnGetText = [](TBaseVirtualTree *, PVirtualNode, TColumnIndex, TVSTTextType, WideString &) {
+            throw Exception("no text");
+        };
+        QCOMPARE(Cell(0, 0)->text(QAccessible::Name), QString());
+        QCOMPARE(Cell(1, 2)->text(QAccessible::Name), QString());
+        QCOMPARE(Cell(2, 1)->text(QAccessible::Name), QString());
+        QVERIFY(boxes.Texts().empty());
+        tree->OnGetText = original;
+        QTRY_COMPARE(boxes.Texts(), (std::vector<std::string>{"no text"}));
+        QTest::qWait(50);
+        QCOMPARE(boxes.Texts().size(), std::size_t{1});
+        QCOMPARE(Cell(1, 2)->text(QAccessible::Name), QString("남자"));
+    }
+
     void cellsAreWhereTheyAreDrawn()
     {
         Press(3);

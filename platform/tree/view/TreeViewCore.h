@@ -80,9 +80,10 @@ struct RowsToPaint
 //   share one update at its end (the first asks the host for it). Any
 //   change shown at once takes the waiting ones with it.
 // - Painting: RowPaint says what each cell shows and where. A handler that
-//   fails while the window paints leaves its cell blank; the failure is
-//   held and reported through the host once the loop turns, once however
-//   many cells failed. A failure while handling input is reported at once.
+//   fails while the window paints, or while a screen reader reads, leaves
+//   its text blank; the failure is held and reported through the host once
+//   the loop turns, once however many texts failed. A failure while
+//   handling input is reported at once.
 // - The core asks the tree for nothing per row it does not show: the cost
 //   of an input, a paint or an insert does not grow with the number of rows.
 class TreeViewCore
@@ -118,8 +119,9 @@ public:
     RowDecoration Decorate(PVirtualNode node) const;
     // What the row of `node`, its top at `top`, draws within `exposed`.
     RowPaint PaintOf(PVirtualNode node, int top, const ViewRect &exposed) const;
-    // Asks the tree for something a paint shows: false if a handler failed,
-    // which is held and reported after the paint (see the contract).
+    // Asks the tree for something a paint shows or a screen reader reads:
+    // false if a handler failed, which is held and reported once the loop
+    // turns (see the contract). No error box opens inside either.
     template <class Ask> bool AskWhilePainting(Ask &&ask) noexcept
     {
         try {

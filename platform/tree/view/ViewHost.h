@@ -30,8 +30,9 @@ public:
     // paint.
     virtual void ReportError(std::exception_ptr error) = 0;
     // The core holds something back until the loop has turned (scroll-bar
-    // changes, a failure met while painting): the host calls the core's
-    // TurnEnded() once what is queued now has been handled.
+    // changes, a failure met while painting or while a screen reader read):
+    // the host calls the core's TurnEnded() once what is queued now has been
+    // handled.
     virtual void RequestTurnEnd() = 0;
 
 protected:

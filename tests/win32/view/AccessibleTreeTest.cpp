@@ -178,4 +178,51 @@ TEST_F(AccessibleTree, TheRowIsAnnouncedAfterTheListTakesTheFocus)
     heardList = nullptr;
 }
 
+// The texts of the error boxes that open on this thread, each closed as it
+// opens, as a person would.
+std::vector<std::wstring> boxes;
+
+LRESULT CALLBACK CloseErrorBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto box = reinterpret_cast<HWND>(wParam);
+    wchar_t kind[16] = {};
+    if (code == HCBT_ACTIVATE && ::GetClassNameW(box, kind, 16) && std::wstring(kind) == L"#32770") {
+        std::wstring said;
+        for (HWND part = ::GetWindow(box, GW_CHILD); part; part = ::GetWindow(part, GW_HWNDNEXT)) {
+            wchar_t text[256] = {};
+            if (::GetClassNameW(part, kind, 16) && std::wstring(kind) == L"Static" &&
+                ::GetWindowTextW(part, text, 256) > 0)
+                said += text;
+        }
+        boxes.push_back(said);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A reader's call must not open a box inside it: texts that fail read as
+// nothing, and the failure is reported once, after the call, however many
+// texts failed.
+TEST_F(AccessibleTree, AFailingTextIsReportedOnceAfterTheReadersCalls)
+{
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, CloseErrorBox, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    Driver().Settle();
+    boxes.clear();
+    const TVSTGetTextEvent original = Tree().OnGetText;
+    Tree().OnGetText = [](TBaseVirtualTree *, PVirtualNode, TColumnIndex, TVSTTextType, WideString &) {
+        throw Exception("no text");
+    };
+    EXPECT_EQ(Text(&IAccessible::get_accName, 1), L"<none>");
+    EXPECT_EQ(Text(&IAccessible::get_accName, 2), L"<none>");
+    EXPECT_EQ(Text(&IAccessible::get_accDescription, 2), L"<none>");
+    EXPECT_TRUE(boxes.empty());
+    Tree().OnGetText = original;
+    Driver().Settle();
+    Driver().Settle();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"no text"});
+    EXPECT_EQ(Text(&IAccessible::get_accName, 2), L"Item 1");
+}
+
 } // namespace
