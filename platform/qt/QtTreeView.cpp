@@ -7,6 +7,7 @@
 #include "qt/QtListColors.h"
 #include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/view/AccessibleTreeModel.h"
 #include "tree/view/FocusRing.h"
 #include "tree/view/PanMark.h"
 
@@ -107,12 +108,6 @@ std::optional<ScrollAction> ActionOf(int action) noexcept
 QRect ToQRect(const ViewRect &r)
 {
     return {r.left, r.top, r.width, r.height};
-}
-
-// A tree without columns still shows one, whose accessible column is 0.
-int AccessibleColumns(const TVirtualStringTree &tree) noexcept
-{
-    return std::max(1, tree.Header().ColumnCount());
 }
 
 int ClampToInt(std::uint64_t value) noexcept
@@ -552,16 +547,14 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
 
 void QtTreeView::announceFocus()
 {
-    PVirtualNode focused = m_tree.FocusedNode();
-    if (!QAccessible::isActive() || !hasFocus() || !focused || !m_tree.IsVisible(focused))
+    const AccessibleTreeModel model(m_tree, m_core);
+    const std::optional<std::uint64_t> row = model.FocusedRow();
+    if (!QAccessible::isActive() || !hasFocus() || !row)
         return;
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
-    const std::uint64_t row = m_tree.GetRowOf(focused);
-    const ColumnLayout columns = m_core.Columns();
-    const int column = std::max(0, columns.MainColumn());
     QAccessibleInterface *cell =
-        cells && row <= INT_MAX ? cells->cellAt(static_cast<int>(row), column) : nullptr;
+        cells && *row <= INT_MAX ? cells->cellAt(static_cast<int>(*row), model.MainColumn()) : nullptr;
     if (!cell)
         return;
     QAccessibleEvent focus(cell, QAccessible::Focus);
@@ -582,7 +575,7 @@ void QtTreeView::announceRows(PVirtualNode parent, unsigned first, unsigned coun
     event.setFirstRow(ClampToInt(row));
     event.setLastRow(ClampToInt(row + count - 1));
     event.setFirstColumn(0);
-    event.setLastColumn(AccessibleColumns(m_tree) - 1);
+    event.setLastColumn(AccessibleTreeModel(m_tree, m_core).ColumnCount() - 1);
     QAccessible::updateAccessibility(&event);
 }
 
