@@ -43,31 +43,31 @@ void Win32TreePeer::DpiChanged()
 
 void Win32TreePeer::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
-    view_->NodesInserted(parent, first, count);
+    view_->Core().NodesInserted(parent, first, count);
     accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::ChildrenReordered(PVirtualNode)
 {
-    view_->StructureChanged();
+    view_->Core().StructureChanged();
     accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::ExpansionChanged(PVirtualNode node)
 {
-    view_->ExpansionChanged(node);
+    view_->Core().ExpansionChanged(node);
     accessibility_->RowsChanged();
 }
 
 void Win32TreePeer::FocusChanged(PVirtualNode from, PVirtualNode to)
 {
-    view_->FocusChanged(from, to);
+    view_->Core().FocusChanged(from, to);
     accessibility_->FocusMoved(to);
 }
 
 void Win32TreePeer::Cleared()
 {
-    view_->StructureChanged();
+    view_->Core().StructureChanged();
     accessibility_->RowsChanged();
 }
 
@@ -78,7 +78,7 @@ void Win32TreePeer::HeaderChanged()
 
 void Win32TreePeer::OptionsChanged()
 {
-    view_->StructureChanged();
+    view_->Core().StructureChanged();
 }
 
 void Win32TreePeer::Invalidate()

@@ -190,26 +190,6 @@ void Win32TreeView::FitViewport()
     core_.SetViewportSize(rows.right - rows.left, rows.bottom - rows.top);
 }
 
-void Win32TreeView::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)
-{
-    core_.NodesInserted(parent, first, count);
-}
-
-void Win32TreeView::ExpansionChanged(PVirtualNode node)
-{
-    core_.ExpansionChanged(node);
-}
-
-void Win32TreeView::FocusChanged(PVirtualNode from, PVirtualNode to)
-{
-    core_.FocusChanged(from, to);
-}
-
-void Win32TreeView::StructureChanged()
-{
-    core_.StructureChanged();
-}
-
 void Win32TreeView::SyncHeader()
 {
     core_.SetScale({static_cast<int>(DpiOf(window_))});
@@ -224,12 +204,6 @@ void Win32TreeView::Repaint()
 {
     const RECT area = RowsArea();
     ::InvalidateRect(window_, &area, FALSE);
-}
-
-void Win32TreeView::FocusRow(PVirtualNode node)
-{
-    core_.Focus(node);
-    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Invalidate(const ViewRect &rect)

@@ -36,19 +36,13 @@ public:
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // What the tree tells its view.
-    void NodesInserted(PVirtualNode parent, unsigned first, unsigned count);
-    void ExpansionChanged(PVirtualNode node);
-    void FocusChanged(PVirtualNode from, PVirtualNode to);
-    void StructureChanged();
+    // The header's columns, font and scale follow the tree's.
     void SyncHeader();
     void Repaint();
 
-    // Focuses the node's row as the keyboard does, scrolled into sight first.
-    void FocusRow(PVirtualNode node);
-
-    // Where the rows are, for the list's accessible object: the core's rows
-    // area starts below the header.
+    // What the tree tells its view goes to the core. The accessible object
+    // reads where the rows are there: the core's rows area starts below the
+    // header.
     const platform::view::TreeViewCore &Core() const noexcept { return core_; }
     platform::view::TreeViewCore &Core() noexcept { return core_; }
     int HeaderHeight() const noexcept;
