@@ -2,8 +2,10 @@
 
 #include "win32/Win32Backend.h"
 #include "win32/Win32ControlPeer.h"
+#include "win32/Win32SystemColors.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace testing_support {
 
@@ -22,6 +24,23 @@ std::string PicturePath(const std::string &name)
 {
     const char *directory = std::getenv("PHONEBOOK_PICTURES");
     return std::string(directory && *directory ? directory : PHONEBOOK_PICTURES_DIR) + "\\" + name;
+}
+
+// How a selection looks while the focus is elsewhere: the first pair of
+// the system's face colours whose fill stands 1.5:1 apart from the list and
+// whose text reads on it at 3:1; in a scheme where none does, the focused
+// selection's.
+std::pair<COLORREF, COLORREF> UnfocusedHighlight(COLORREF background)
+{
+    using platform::win32::ContrastRatio;
+    const std::pair<int, int> pairs[] = {{COLOR_BTNFACE, COLOR_BTNTEXT},
+                                         {COLOR_BTNSHADOW, COLOR_BTNTEXT},
+                                         {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}};
+    for (const auto [fill, text] : pairs)
+        if (ContrastRatio(::GetSysColor(fill), background) >= 1.5 &&
+            ContrastRatio(::GetSysColor(text), ::GetSysColor(fill)) >= 3.0)
+            return {::GetSysColor(fill), ::GetSysColor(text)};
+    return {::GetSysColor(COLOR_HIGHLIGHT), ::GetSysColor(COLOR_HIGHLIGHTTEXT)};
 }
 
 } // namespace
@@ -116,6 +135,7 @@ PhonebookWindow::ExpectedCells(const std::function<std::wstring(PVirtualNode, TC
     const int h = driver->RowHeight();
     Expectation expected;
     expected.background = BrushColor(peer.Background());
+    const auto [unfocusedFill, unfocusedText] = UnfocusedHighlight(expected.background);
 
     // While the range counts pixels, the bar's position is how far the rows
     // are scrolled.
@@ -142,10 +162,12 @@ PhonebookWindow::ExpectedCells(const std::function<std::wstring(PVirtualNode, TC
             cell.box = {left + 2, static_cast<LONG>(y), right - 2, static_cast<LONG>(y + h)};
             cell.text = text(node, column);
             cell.font = peer.Font();
-            cell.color =
-                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : peer.TextColor();
-            cell.background =
-                highlight ? ::GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : expected.background;
+            cell.color = !highlight ? peer.TextColor()
+                         : active   ? ::GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                    : unfocusedText;
+            cell.background = !highlight ? expected.background
+                              : active   ? ::GetSysColor(COLOR_HIGHLIGHT)
+                                         : unfocusedFill;
             expected.cells.push_back(cell);
         }
     }
