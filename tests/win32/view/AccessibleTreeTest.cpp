@@ -184,18 +184,20 @@ std::vector<std::wstring> boxes;
 
 LRESULT CALLBACK CloseErrorBox(int code, WPARAM wParam, LPARAM lParam)
 {
-    const auto box = reinterpret_cast<HWND>(wParam);
+    // Once the box is set up, its text is in place.
+    const auto &message = *reinterpret_cast<const CWPRETSTRUCT *>(lParam);
     wchar_t kind[16] = {};
-    if (code == HCBT_ACTIVATE && ::GetClassNameW(box, kind, 16) && std::wstring(kind) == L"#32770") {
+    if (code == HC_ACTION && message.message == WM_INITDIALOG && ::GetClassNameW(message.hwnd, kind, 16) &&
+        std::wstring(kind) == L"#32770") {
         std::wstring said;
-        for (HWND part = ::GetWindow(box, GW_CHILD); part; part = ::GetWindow(part, GW_HWNDNEXT)) {
+        for (HWND part = ::GetWindow(message.hwnd, GW_CHILD); part; part = ::GetWindow(part, GW_HWNDNEXT)) {
             wchar_t text[256] = {};
-            if (::GetClassNameW(part, kind, 16) && std::wstring(kind) == L"Static" &&
+            if (::GetClassNameW(part, kind, 16) && ::lstrcmpiW(kind, L"Static") == 0 &&
                 ::GetWindowTextW(part, text, 256) > 0)
                 said += text;
         }
         boxes.push_back(said);
-        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ::PostMessageW(message.hwnd, WM_COMMAND, IDOK, 0);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -205,7 +207,7 @@ LRESULT CALLBACK CloseErrorBox(int code, WPARAM wParam, LPARAM lParam)
 // texts failed.
 TEST_F(AccessibleTree, AFailingTextIsReportedOnceAfterTheReadersCalls)
 {
-    HHOOK hook = ::SetWindowsHookExW(WH_CBT, CloseErrorBox, nullptr, ::GetCurrentThreadId());
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, CloseErrorBox, nullptr, ::GetCurrentThreadId());
     ASSERT_TRUE(hook);
     Driver().Settle();
     boxes.clear();
