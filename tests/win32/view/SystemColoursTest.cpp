@@ -367,6 +367,9 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
         for (const auto &[pixel, count] : ColoursIn(shot, box))
             best = std::max(best, Contrast(pixel, selection));
         EXPECT_GE(best, 3.0) << "the text on the selection";
+        // Every cell as the scheme's rule has it, the selection included.
+        const std::vector<std::string> problems = DrawnCellProblems(SampleText);
+        EXPECT_TRUE(problems.empty()) << Lines(problems);
         scheme_.Restore();
     }
 }
