@@ -336,6 +336,15 @@ private slots:
         QCOMPARE(moves[0].row, 2);
         QTest::keyClick(view, Qt::Key_End); // already there: nothing moves
         QVERIFY(reader.Take(QAccessible::Focus, true).empty());
+        // The focus is the main column's cell, wherever that column is.
+        Form1->VirtualStringTree1->Header().MainColumn = 2;
+        QTest::keyClick(view, Qt::Key_Up);
+        moves = reader.Take(QAccessible::Focus, true);
+        Form1->VirtualStringTree1->Header().MainColumn = 0;
+        QCOMPARE(moves.size(), std::size_t{1});
+        QCOMPARE(moves[0].row, 1);
+        QCOMPARE(moves[0].column, 2);
+        QCOMPARE(moves[0].name, fields[2]);
 
         // Closing the window while the reader listens takes the cells along.
         const QAccessible::Id focused = QAccessible::uniqueId(Cell(2, 0));
