@@ -37,6 +37,7 @@ public:
         QString name;
         int row = -1;
         int column = -1;
+        int firstColumn = -1, lastColumn = -1; // of a table change
         QAccessibleTableModelChangeEvent::ModelChangeType change =
             QAccessibleTableModelChangeEvent::DataChanged;
     };
@@ -109,6 +110,8 @@ private:
             noted.change = change->modelChangeType();
             noted.row = change->firstRow();
             noted.column = change->lastRow();
+            noted.firstColumn = change->firstColumn();
+            noted.lastColumn = change->lastColumn();
         }
         Current()->events_.push_back(noted);
     }
@@ -394,6 +397,8 @@ private slots:
             QCOMPARE(changes[i].change, QAccessibleTableModelChangeEvent::RowsInserted);
             QCOMPARE(changes[i].row, 3 + i);    // first row
             QCOMPARE(changes[i].column, 3 + i); // last row
+            QCOMPARE(changes[i].firstColumn, 0);
+            QCOMPARE(changes[i].lastColumn, 2);
         }
         QCOMPARE(Table()->rowCount(), 5);
 
