@@ -100,6 +100,15 @@ private slots:
                  qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
     }
 
+    void showingAShownFormBringsItToTheFront()
+    {
+        if (QGuiApplication::platformName() != "offscreen")
+            QSKIP("read from the offscreen platform's answer to a raise");
+        // The offscreen platform keeps no stacking order: it says so when the window is asked to the front.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        form->Show();
+    }
+
     void showsItsColourWhereNoControlCoversIt()
     {
         // Scrolled to the far right and bottom, right of and below the panel is the form's own area.
