@@ -37,7 +37,7 @@ public:
         QString name;
         int row = -1;
         int column = -1;
-        int lastColumn = -1; // of a change to the table
+        int firstColumn = -1, lastColumn = -1; // of a table change
         QAccessibleTableModelChangeEvent::ModelChangeType change =
             QAccessibleTableModelChangeEvent::DataChanged;
     };
@@ -110,6 +110,7 @@ private:
             noted.change = change->modelChangeType();
             noted.row = change->firstRow();
             noted.column = change->lastRow();
+            noted.firstColumn = change->firstColumn();
             noted.lastColumn = change->lastColumn();
         }
         Current()->events_.push_back(noted);
@@ -381,6 +382,12 @@ private slots:
         if (!ScreenReader::CanListen())
             QSKIP("Qt's private platform headers are needed to switch accessibility on");
         const int rowsInSight = RowsInSight(Form1->VirtualStringTree1);
+        // A first row of another name: the notice reads the last new row, not the first.
+        Press(1);
+        QApplication::processEvents();
+        reader.Take(QAccessible::ObjectShow);
+        auto *tree = Form1->VirtualStringTree1;
+        tree->GetNodeData<TPhonebookEntry>(tree->GetNodeAtRow(0))->Name = "Kim";
         for (int presses : {1, 3, rowsInSight + 40}) {
             const int before = Table()->rowCount();
             Press(presses);
@@ -424,6 +431,7 @@ private slots:
             QCOMPARE(changes[i].change, QAccessibleTableModelChangeEvent::RowsInserted);
             QCOMPARE(changes[i].row, 3 + i);    // first row
             QCOMPARE(changes[i].column, 3 + i); // last row
+            QCOMPARE(changes[i].firstColumn, 0);
             QCOMPARE(changes[i].lastColumn, 2);
         }
         QCOMPARE(Table()->rowCount(), 5);
@@ -431,10 +439,14 @@ private slots:
         // A row inserted above a cell moves the cell with its row.
         PVirtualNode first = tree->GetNodeAtRow(0);
         tree->AddChild(first);
+        reader.Take(QAccessible::TableModelChanged);
         tree->SetExpanded(first, true); // its child is row 1
+        // Rows below an expanded node move: the table is read again from the start.
+        changes = reader.Take(QAccessible::TableModelChanged);
+        QCOMPARE(changes.size(), std::size_t{1});
+        QCOMPARE(changes[0].change, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessibleInterface *below = Cell(2, 1);
         const QAccessible::Id id = QAccessible::uniqueId(below);
-        reader.Take(QAccessible::TableModelChanged);
         tree->AddChild(first);
         changes = reader.Take(QAccessible::TableModelChanged);
         QCOMPARE(changes.size(), std::size_t{1});

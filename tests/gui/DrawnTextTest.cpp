@@ -217,6 +217,7 @@ private slots:
         const QPoint anchor(185, behaviour::RowY(4));
         QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
         QVERIFY(view->core().Panning());
+        QCOMPARE(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
         const std::optional<ViewRect> mark = view->core().PanMark();
         QVERIFY(mark);
         const PanMarkShape shape = PanMarkIn(*mark);
@@ -248,6 +249,7 @@ private slots:
 
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!view->core().Panning());
+        QVERIFY2(!view->viewport()->testAttribute(Qt::WA_SetCursor), "the panning cursor stayed");
         const QImage ended = OnScreen();
         QVERIFY2(ended.pixelColor(anchor) != text, "the mark stayed after the panning ended");
         QVERIFY2(ended == Fresh(), "what the screen shows after panning is not what the list draws");

@@ -7,6 +7,7 @@
 #include "forms/Panel.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -84,6 +85,28 @@ private slots:
         QVERIFY(!form->Showing());
         form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(kept));
+    }
+
+    void aWindowAskedForPastTheScreenIsFittedBeforeItFirstShows()
+    {
+        // Fitted only once it is exposed, the window would first appear where it did not fit.
+        TScrollForm far(Application);
+        const QRect area = window->screen()->availableGeometry();
+        far.SetBounds({area.right() - 100, area.bottom() - 80, 300, 200});
+        far.Show();
+        // Unframed as yet, its frame is its client area; the frame the window system adds is fitted later.
+        const QPoint at = FormPeerOf(&far)->Widget()->frameGeometry().topLeft();
+        QVERIFY2(area.contains(QRect(at, QSize(300, 200))),
+                 qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+    }
+
+    void showingAShownFormBringsItToTheFront()
+    {
+        if (QGuiApplication::platformName() != "offscreen")
+            QSKIP("read from the offscreen platform's answer to a raise");
+        // The offscreen platform keeps no stacking order: it says so when the window is asked to the front.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        form->Show();
     }
 
     void showsItsColourWhereNoControlCoversIt()

@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ private slots:
         QFETCH(QString, styleName);
         const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
         header->setStyle(style.get());
+        // A face colour of the header's own: the band must take it from the header, not the application.
+        QPalette face = header->palette();
+        face.setColor(QPalette::Button, QColor(150, 40, 40));
+        face.setColor(QPalette::Window, QColor(150, 40, 40));
+        header->setPalette(face);
         const QImage picture = header->grab().toImage();
         header->setStyle(nullptr);
         const int band = header->length() + 50;
@@ -157,6 +163,42 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(90, 0));
         QCOMPARE(header->sectionSize(0), before);
         QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Width, before);
+    }
+
+    // Qt's own header decides whether a press resizes or moves; the header's
+    // handling of the drag past the end and of Escape must agree to the pixel.
+    void aPressAtTheGripResizesAndOneBesideItMoves_data()
+    {
+        QTest::addColumn<int>("fromEdge");
+        for (int d = -6; d <= 6; ++d)
+            QTest::newRow(QByteArray::number(d).constData()) << d;
+    }
+    void aPressAtTheGripResizesAndOneBesideItMoves()
+    {
+        QFETCH(int, fromEdge);
+        QWidget *area = header->viewport();
+        const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+        QVERIFY(grip > 0 && grip < 6);
+        const int edge = header->sectionViewportPosition(1);
+        const int before = header->sectionSize(0);
+        const QPoint press(edge + fromEdge, 8);
+        const QPoint far(area->width() - 3, 8);
+        QVERIFY(far.x() > header->length() + 100);
+        QTest::mousePress(area, Qt::LeftButton, {}, press);
+        QTest::mouseMove(area, far);
+        const QLabel *image = area->findChild<QLabel *>();
+        if (std::abs(fromEdge) < grip) {
+            QVERIFY(!image || !image->isVisible());
+            QCOMPARE(header->sectionSize(0), before + far.x() - press.x());
+            QTest::keyClick(view, Qt::Key_Escape);
+            QCOMPARE(header->sectionSize(0), before);
+        } else {
+            QVERIFY(image && image->isVisible());
+            const int pressed = header->visualIndexAt(press.x());
+            QCOMPARE(image->x(), far.x() - (press.x() - header->sectionViewportPosition(pressed)));
+            QCOMPARE(header->sectionSize(0), before);
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, {}, far);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -86,6 +87,16 @@ class ListLookTest : public QObject
         QApplication::processEvents();
         return view->viewport()->grab().toImage();
     }
+    // The list as the screen shows it: only what was repainted has changed.
+    QImage Shown() const
+    {
+        QApplication::processEvents();
+        const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
+        return view->screen()
+            ->grabWindow(view->window()->winId(), at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // The selected row's main cell, right of its text: only the fill shows.
     QColor SelectionFill(const QImage &rows, int row) const
     {
@@ -111,11 +122,13 @@ private slots:
         QFETCH(int, rows);
         Open(QApplication::style()->standardPalette(), rows);
         QVERIFY(!Form1->VirtualStringTree1->FocusedNode());
-        const QImage focused = view->grab().toImage();
+        const QImage focused = Shown();
         button->setFocus();
         QTRY_VERIFY(!view->hasFocus());
-        QApplication::processEvents();
-        const QImage unfocused = view->grab().toImage();
+        const QImage unfocused = Shown();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(Shown(), focused);
         // The list's frame shows it, on every side; inside, nothing changes.
         const QRect inner = view->viewport()->geometry();
         for (const QPoint &edge :
