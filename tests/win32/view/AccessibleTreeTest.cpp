@@ -235,6 +235,14 @@ TEST_F(AccessibleTree, EveryChangeOfTheRowsTellsAReaderOnce)
         {"a row expanded", [&] { Driver().Key(VK_DOWN), Driver().Key(VK_DOWN), Driver().Key(VK_RIGHT); },
          behaviour::FixtureRoots + 3},
         {"a row collapsed", [&] { Driver().Key(VK_LEFT); }, behaviour::FixtureRoots},
+        {"a row added", [&] { Tree().AddChild(nullptr); }, behaviour::FixtureRoots + 1},
+        {"the rows sorted",
+         [&] {
+             Tree().OnCompareNodes = [](TBaseVirtualTree *, PVirtualNode a, PVirtualNode b, TColumnIndex,
+                                        int &result) { result = a->Index < b->Index ? -1 : 1; };
+             Tree().Sort(nullptr, 0, sdDescending);
+         },
+         behaviour::FixtureRoots + 1},
         {"the list cleared", [&] { Tree().Clear(); }, 0},
     };
     for (const auto &c : changes) {
