@@ -24,9 +24,10 @@ class Suite:
 
 _LINUX_SLOW = "Flood|Bench|LayerPicture|Valid|VersionRecord|LinkNoWindow|MutationRun"
 _LINUX = Suite("qt", ".", _LINUX_SLOW)
-# The MSAA probe reads the real window; the window tests drive the list with real messages.
-_WIN32_VIEW = Suite("win32", "Win32TreeWindow$|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
-_WIN32_UNIT = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow$", "")
+# The MSAA probe reads the real window; the window tests drive the list with real messages, with Wine's
+# style and without it (the classic look draws its own buttons and lines).
+_WIN32_VIEW = Suite("win32", "Win32TreeWindow|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
+_WIN32_UNIT = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
 
 # First match wins. Patterns are relative to the repository's root.
 TABLE: list[tuple[str, Suite]] = [

@@ -228,3 +228,81 @@ TEST_F(AccessibleTree, AFailingTextIsReportedOnceAfterTheReadersCalls)
 }
 
 } // namespace
+
+namespace {
+
+// A reader asked to remove the focused row from the selection leaves no row
+// selected; asked for a row that is not selected, it changes nothing.
+TEST_F(AccessibleTree, RemovingTheSelectionLeavesNoRowSelected)
+{
+    Driver().Key(VK_DOWN);
+    ASSERT_TRUE(State(1) & STATE_SYSTEM_SELECTED);
+    EXPECT_EQ(list_->accSelect(SELFLAG_REMOVESELECTION, Child(2)), S_OK);
+    EXPECT_TRUE(State(1) & STATE_SYSTEM_SELECTED);
+    EXPECT_EQ(list_->accSelect(SELFLAG_REMOVESELECTION, Child(1)), S_OK);
+    Driver().Settle();
+    EXPECT_FALSE(State(1) & STATE_SYSTEM_SELECTED);
+    VARIANT selection{};
+    EXPECT_EQ(list_->get_accSelection(&selection), S_FALSE);
+    EXPECT_EQ(selection.vt, VT_EMPTY);
+}
+
+// A client that passes no place for one of the four figures is refused, and
+// nothing is written through it.
+TEST_F(AccessibleTree, ARowsLocationWithoutAPlaceForAFigureIsRefused)
+{
+    for (int missing = 0; missing < 4; ++missing) {
+        SCOPED_TRACE(missing);
+        long figures[4] = {-1, -1, -1, -1};
+        long *places[4] = {&figures[0], &figures[1], &figures[2], &figures[3]};
+        places[missing] = nullptr;
+        EXPECT_EQ(list_->accLocation(places[0], places[1], places[2], places[3], Child(1)), E_POINTER);
+    }
+}
+
+std::vector<HWND> reordered;
+
+void CALLBACK OnReorder(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (event == EVENT_OBJECT_REORDER && object == OBJID_CLIENT && child == CHILDID_SELF)
+        reordered.push_back(window);
+}
+
+// Whatever changes the rows a reader counts, it hears of once.
+TEST_F(AccessibleTree, EveryChangeOfTheRowsTellsAReaderOnce)
+{
+    HWINEVENTHOOK hook =
+        ::SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER, ::GetModuleHandleW(nullptr), OnReorder,
+                          ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_INCONTEXT);
+    ASSERT_TRUE(hook);
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        long rows;
+    } changes[] = {
+        {"a row expanded", [&] { Driver().Key(VK_DOWN), Driver().Key(VK_DOWN), Driver().Key(VK_RIGHT); },
+         behaviour::FixtureRoots + 3},
+        {"a row collapsed", [&] { Driver().Key(VK_LEFT); }, behaviour::FixtureRoots},
+        {"a row added", [&] { Tree().AddChild(nullptr); }, behaviour::FixtureRoots + 1},
+        {"the rows sorted",
+         [&] {
+             Tree().OnCompareNodes = [](TBaseVirtualTree *, PVirtualNode a, PVirtualNode b, TColumnIndex,
+                                        int &result) { result = a->Index < b->Index ? -1 : 1; };
+             Tree().Sort(nullptr, 0, sdDescending);
+         },
+         behaviour::FixtureRoots + 1},
+        {"the list cleared", [&] { Tree().Clear(); }, 0},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        Driver().Settle();
+        reordered.clear();
+        Driver().After(c.change);
+        EXPECT_EQ(std::count(reordered.begin(), reordered.end(), Driver().Window()), 1);
+        EXPECT_EQ(Count(), c.rows);
+    }
+    ::UnhookWinEvent(hook);
+}
+
+} // namespace

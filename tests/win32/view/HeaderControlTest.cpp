@@ -90,3 +90,39 @@ TEST_F(HeaderControl, AReorderLeavesTheWidths)
         EXPECT_EQ(TreeWidth(column), widths[column]);
     }
 }
+
+// The rows follow a width the user gives: the list scrolls sideways over the
+// columns as they are now.
+TEST_F(HeaderControl, TheRowsFollowAWidthTheUserGives)
+{
+    const auto range = [&] {
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_RANGE;
+        ::GetScrollInfo(driver->Window(), SB_HORZ, &bar);
+        return bar.nMax - bar.nMin + 1;
+    };
+    UserSets(0, HDI_WIDTH, 700);
+    EXPECT_EQ(range(), 700 + 200 + 70);
+    UserSets(0, HDI_WIDTH, 900);
+    EXPECT_EQ(range(), 900 + 200 + 70);
+}
+
+// A taller header leaves the rows less room: a page is what is left.
+TEST_F(HeaderControl, ATallerHeaderShortensThePage)
+{
+    const auto page = [&] {
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_PAGE;
+        ::GetScrollInfo(driver->Window(), SB_VERT, &bar);
+        return static_cast<int>(bar.nPage);
+    };
+    const int before = page();
+    Tree().Header().Height += 40;
+    dynamic_cast<platform::backend::TreePeer &>(*Tree().Peer()).HeaderChanged();
+    driver->Settle();
+    EXPECT_EQ(page(), before - 40);
+    const RECT rows = driver->RowsArea();
+    EXPECT_EQ(page(), rows.bottom - rows.top);
+}

@@ -6,6 +6,8 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+
 using namespace testing_support;
 
 namespace {
@@ -187,7 +189,15 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
 
     post(WM_MBUTTONDOWN, MK_MBUTTON, anchor);
     post(WM_MBUTTONUP, 0, anchor);
-    EXPECT_EQ(runFor(0).At(anchor.x, anchor.y), text) << "no mark at the anchor";
+    const Picture marked = runFor(0);
+    EXPECT_EQ(marked.At(anchor.x, anchor.y), text) << "no mark at the anchor";
+    {
+        // Half way between each arrow's base and its tip, on the mark's axis.
+        const int size = driver->RowHeight() + driver->RowHeight() / 3;
+        const int middle = (std::max(1, size / 8) + std::max(1, size / 2 - 3)) / 2;
+        EXPECT_EQ(marked.At(anchor.x, anchor.y - middle), text) << "no arrow up";
+        EXPECT_EQ(marked.At(anchor.x, anchor.y + middle), text) << "no arrow down";
+    }
     ASSERT_TRUE(driver->ShowsPanningCursor());
 
     // Scrolled under it, the mark stays where it was and leaves no copy.
