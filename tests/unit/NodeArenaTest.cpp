@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
 #include <set>
@@ -108,7 +109,10 @@ bool AlwaysFail() noexcept
 class ProbeGuard
 {
 public:
-    ProbeGuard() { allocation_probe::Install(AlwaysFail); }
+    explicit ProbeGuard(allocation_probe::FailurePredicate probe = AlwaysFail)
+    {
+        allocation_probe::Install(probe);
+    }
     ~ProbeGuard() { allocation_probe::Install(nullptr); }
     ProbeGuard(const ProbeGuard &) = delete;
     ProbeGuard &operator=(const ProbeGuard &) = delete;
@@ -140,6 +144,53 @@ TEST(NodeArena, EveryNewBlockAsksFirstAndAFailureChangesNothing)
         }
     }
     EXPECT_EQ(handedOut.size(), 9 * perBlock);
+}
+
+// Fails nothing, but counts what it is asked.
+std::size_t &Questions()
+{
+    static std::size_t asked = 0;
+    return asked;
+}
+
+bool CountQuestion() noexcept
+{
+    ++Questions();
+    return false;
+}
+
+TEST(NodeArena, TheProbeIsAskedWhereMemoryIsTakenAndNowhereElse)
+{
+    NodeArena arena;
+    arena.SetSlotSize(slotBytes);
+    const std::size_t perBlock = arena.SlotsPerBlock();
+    // A list of blocks grown alongside tells when the store's own list must
+    // grow: once for each block, once more for each such growth.
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::size_t expected = 0;
+    Questions() = 0;
+    ProbeGuard counting(CountQuestion);
+    for (int block = 0; block < 9; ++block) {
+        expected += blocks.size() == blocks.capacity() ? 2 : 1;
+        blocks.push_back(nullptr);
+        arena.Allocate();
+        EXPECT_EQ(Questions(), expected) << "the first slot of block " << block;
+        for (std::size_t i = 1; i < perBlock; ++i)
+            arena.Allocate();
+        EXPECT_EQ(Questions(), expected) << "the rest of block " << block;
+    }
+}
+
+TEST(NodeArena, AResetStoreHoldsNoBlock)
+{
+    NodeArena arena;
+    arena.SetSlotSize(slotBytes);
+    for (std::size_t i = 0; i < arena.SlotsPerBlock() * 2 + 1; ++i)
+        arena.Allocate();
+    arena.Reset();
+    // A block kept past the reset would hand out its slots without asking.
+    ProbeGuard failing;
+    EXPECT_THROW(arena.Allocate(), std::bad_alloc);
 }
 
 } // namespace

@@ -7,6 +7,21 @@
 #include <string>
 #include <tuple>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PHONEBOOK_HEAP_MEASURED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PHONEBOOK_HEAP_MEASURED 0
+#endif
+#endif
+#if !defined(PHONEBOOK_HEAP_MEASURED) && defined(__GLIBC__)
+#define PHONEBOOK_HEAP_MEASURED 1
+#include <malloc.h>
+#endif
+#ifndef PHONEBOOK_HEAP_MEASURED
+#define PHONEBOOK_HEAP_MEASURED 0
+#endif
+
 namespace {
 
 struct CountedRecord
@@ -226,11 +241,13 @@ TEST_F(VirtualTree, ChildrenAreSortedOnlyWithAutoSort)
         std::memcpy(&value, sender->GetNodeData(node), sizeof value);
         text = WideString(std::u16string(1, static_cast<char16_t>(u'a' + *value)));
     };
-    const auto add = [&](int value) { tree.AddChild(nullptr, const_cast<int *>(&values[value])); };
-    const auto order = [&] {
+    const auto add = [&](int value, PVirtualNode parent = nullptr) {
+        tree.AddChild(parent, const_cast<int *>(&values[value]));
+    };
+    const auto order = [&](PVirtualNode parent = nullptr) {
         std::u16string s;
-        for (unsigned i = 0; i < tree.RootNodeCount(); ++i)
-            s += tree.GetText(tree.GetChild(nullptr, i), 0).str();
+        for (unsigned i = 0; i < tree.ChildCount(parent); ++i)
+            s += tree.GetText(tree.GetChild(parent, i), 0).str();
         return s;
     };
     tree.Header().AddColumn();
@@ -247,6 +264,59 @@ TEST_F(VirtualTree, ChildrenAreSortedOnlyWithAutoSort)
     tree.Header().SortDirection = sdDescending;
     add(4);
     EXPECT_EQ(order(), u"edcba");
+    // A child sorts among its own siblings, the top level stays as it was.
+    PVirtualNode parent = tree.GetChild(nullptr, 4);
+    for (int v : {1, 3, 2})
+        add(v, parent);
+    EXPECT_EQ(order(parent), u"dcb");
+    EXPECT_EQ(order(), u"edcba");
+}
+
+TEST_F(VirtualTree, NeitherNoNodeNorTheRootIsARow)
+{
+    GiveSize(0);
+    PVirtualNode a = tree.AddChild(nullptr);
+    for (PVirtualNode none : {PVirtualNode{}, tree.RootNode()}) {
+        EXPECT_FALSE(tree.IsVisible(none));
+        EXPECT_EQ(tree.GetPreviousVisible(none), nullptr);
+    }
+    EXPECT_EQ(tree.GetNextVisible(nullptr), nullptr);
+    EXPECT_TRUE(tree.IsVisible(a));
+}
+
+// What the heap holds, mapped blocks included.
+std::size_t HeapInUse()
+{
+#if PHONEBOOK_HEAP_MEASURED
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+TEST_F(VirtualTree, ClearGivesBackTheMemoryOfEveryNode)
+{
+#if !PHONEBOOK_HEAP_MEASURED
+    GTEST_SKIP() << "no measure of the heap here (a sanitizer's own heap, or no glibc)";
+#endif
+    GiveSize(16);
+    const auto fill = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            PVirtualNode parent = tree.AddChild(nullptr);
+            tree.AddChild(parent);
+            tree.AddChild(parent);
+        }
+    };
+    // A first round leaves whatever is allocated once and kept.
+    fill();
+    tree.Clear();
+    const std::size_t before = HeapInUse();
+    fill();
+    ASSERT_GT(HeapInUse(), before + (std::size_t{2} << 20)) << "the heap measure does not see the nodes";
+    tree.Clear();
+    // Both the node blocks and every child list: about 4 MB and 1 MB here.
+    EXPECT_LT(HeapInUse(), before + 64 * 1024);
 }
 
 } // namespace
