@@ -17,14 +17,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/x_session.sh
 source "$here/x_session.sh"
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    stop_process "$app_pid"
-    xsession_stop
-    rm -rf "$work"
-}
-cleanup_on_exit cleanup
+xsession_scratch
 
 # Runs the program with no display at all; sets code, out and err.
 run_headless() {

@@ -28,14 +28,7 @@ for tool in xrdb xdotool xwininfo xprop import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
 done
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    stop_process "$app_pid"
-    xsession_stop
-    rm -rf "$work"
-}
-cleanup_on_exit cleanup
+xsession_scratch
 app_exited() {
     ! kill -0 "$app_pid" 2>/dev/null
 }

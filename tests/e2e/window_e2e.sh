@@ -32,14 +32,7 @@ done
 # Without a Hangul font Qt silently draws boxes, in the reference as in the window.
 [[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    stop_process "$app_pid"
-    xsession_stop
-    rm -rf "$work"
-}
-cleanup_on_exit cleanup
+xsession_scratch
 
 # The window manager places the frame, not the client, and is what makes alt+F4 close a window.
 xsession_start --wm --dbus

@@ -133,6 +133,19 @@ cleanup_on_exit() {
     trap 'exit 143' TERM
 }
 
+# A script's scratch folder, $work, and the program's pid, $app_pid (empty until the script starts it):
+# when the script ends, the program is stopped, the X session closed and the folder removed.
+xsession_scratch() {
+    work=$(mktemp -d)
+    app_pid=
+    cleanup_on_exit _xsession_scratch_cleanup
+}
+_xsession_scratch_cleanup() {
+    stop_process "$app_pid"
+    xsession_stop
+    rm -rf "$work"
+}
+
 # True once process $1 has gone or CMD ($2...) succeeds.
 _xsession_settled() {
     ! kill -0 "$1" 2>/dev/null || "${@:2}"
