@@ -115,14 +115,19 @@ void CheckAxis(int start, int length, int areaStart, int areaLength, int fittedS
 
 } // namespace
 
-// Coordinates as far as any desktop reaches, and beyond.
+// Areas anywhere a desktop reaches; frames around them, from far off to well inside.
 RC_GTEST_PROP(FrameFit, AnyFrameOnAnyAreaIsWhollyInsideMovedAsLittleAsItCan, ())
 {
-    const TRect frame{*rc::gen::inRange(-40000, 40001), *rc::gen::inRange(-40000, 40001),
-                      *rc::gen::inRange(0, 20001), *rc::gen::inRange(0, 20001)};
     const TRect area{*rc::gen::inRange(-40000, 40001), *rc::gen::inRange(-40000, 40001),
-                     *rc::gen::inRange(-10, 20001), *rc::gen::inRange(-10, 20001)};
+                     *rc::gen::inRange(-10, 12001), *rc::gen::inRange(-10, 12001)};
+    const TRect frame{area.Left + *rc::gen::inRange(-10000, 10001),
+                      area.Top + *rc::gen::inRange(-10000, 10001), *rc::gen::inRange(0, 10001),
+                      *rc::gen::inRange(0, 10001)};
     const TRect fitted = FitFrameInto(frame, area);
+    RC_CLASSIFY(area.Width > 0 && area.Height > 0 && (area.Left != 0 || area.Top != 0),
+                "an area off the origin");
+    RC_CLASSIFY(fitted.Width < frame.Width || fitted.Height < frame.Height, "shrunk");
+    RC_CLASSIFY(Same(fitted, frame), "where it asked");
     if (area.Width <= 0 || area.Height <= 0) {
         RC_ASSERT(Same(fitted, frame));
         return;

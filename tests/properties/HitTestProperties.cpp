@@ -95,6 +95,9 @@ RC_GTEST_PROP(HitTest, EveryPixelHitsWhatIsDrawnThere, ())
     core.ScrollToOffset(ScrollAxis::Vertical, *rc::gen::inRange<std::int64_t>(0, 2000));
     core.ScrollToOffset(ScrollAxis::Horizontal, *rc::gen::inRange<std::int64_t>(0, 1000));
 
+    RC_CLASSIFY(core.HorizontalOffset() > 0, "scrolled sideways");
+    RC_CLASSIFY(core.Scroll(ScrollAxis::Vertical).Offset() % core.RowHeight() != 0, "a row cut at the top");
+
     // The indent step at the view's scale: 18 px at 96 dpi, to the nearest pixel.
     const int step = (18 * dpi + 48) / 96;
     const ViewRect all{0, 0, width, height};

@@ -217,6 +217,9 @@ RC_GTEST_PROP(Keys, AnyKeysOnAnyTreeKeepTheFocusOnAShownRowAsThePlainModelSays, 
     view.tree = AnyTree(40);
     const std::vector<PVirtualNode> nodes = Build(h, view.tree);
     TreeViewCore &core = *h.core;
+    RC_CLASSIFY(view.Rows().size() * static_cast<std::size_t>(view.rowHeight) >
+                    2u * static_cast<std::size_t>(height),
+                "rows for more than two pages");
 
     // Each step a key, with Ctrl or without; now and then instead a row's
     // button clicked (its number, when there is such a row), which can hide
