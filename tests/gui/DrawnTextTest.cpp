@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,7 +34,7 @@ class DrawnTextTest : public QObject
     {
         const int x = span.left - view->core().HorizontalOffset();
         const bool isMain = span.column == main;
-        const int textLeft = isMain ? x + IndentOf(*tree, tree->GetNodeLevel(node)) : x;
+        const int textLeft = isMain ? x + TextIndent(node) : x;
         const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), view->rowHeight());
         const QRect textRect = cell.adjusted(2, 0, -2, 0);
         const QRect clip = QRect(x, y, span.width, view->rowHeight()).intersected(shot.rect());
@@ -92,31 +93,49 @@ class DrawnTextTest : public QObject
 
     // Inside each expand button's frame nothing shows but its sign: the
     // tree lines that run through it are covered.
+    // Where the text starts past the main column's left edge: a step of the
+    // tree's indent for each level, and one more for the lines from the root.
+    int TextIndent(PVirtualNode node) const
+    {
+        const bool root = tree->TreeOptions().PaintOptions.Contains(toShowRoot);
+        return tree->Indent() * static_cast<int>(tree->GetNodeLevel(node) + (root ? 1 : 0));
+    }
+
+    // Each node with children shows a 9-pixel box centred in the indent step
+    // left of its text and on the row's middle, blank inside but for its sign:
+    // a bar of 5 pixels, crossed by a stem of 5 while the node is collapsed.
     QString CheckButtons(const QImage &shot, const RowsToPaint &rows)
     {
         const QColor base = view->palette().color(QPalette::Base);
-        const auto on = [](const std::optional<LineSegment> &line, int x, int y) {
-            return line && x >= std::min(line->x1, line->x2) && x <= std::max(line->x1, line->x2) &&
-                   y >= std::min(line->y1, line->y2) && y <= std::max(line->y1, line->y2);
-        };
+        int mainLeft = -view->core().HorizontalOffset();
+        for (TColumnIndex column : tree->Header().ColumnsInPositionOrder()) {
+            if (column == tree->Header().MainColumn)
+                break;
+            mainLeft += tree->Header().Column(column).Width;
+        }
         int buttons = 0;
         PVirtualNode node = rows.first;
         for (std::uint64_t i = 0; i < rows.count; ++i, node = tree->GetNextVisible(node)) {
-            const int y = rows.top + static_cast<int>(i) * view->rowHeight();
-            const RowPaint row = view->core().PaintOf(node, y, {0, 0, shot.width(), shot.height()});
-            if (!row.button)
+            if (!tree->HasChildren(node))
                 continue;
             ++buttons;
-            const ViewRect &inside = row.button->inside;
-            for (int py = inside.top; py < inside.Bottom(); ++py)
-                for (int px = inside.left; px < inside.Right(); ++px)
-                    if (shot.rect().contains(px, py) && !on(row.button->bar, px, py) &&
-                        !on(row.button->stem, px, py) && shot.pixelColor(px, py) != base)
-                        return QString("row %1: the button shows %2 at %3,%4 inside its frame")
+            const int x = mainLeft + TextIndent(node) - tree->Indent() / 2;
+            const int y = rows.top + static_cast<int>(i) * view->rowHeight() + view->rowHeight() / 2;
+            const bool collapsed = !tree->Expanded(node);
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    if (!shot.rect().contains(x + dx, y + dy))
+                        continue;
+                    const bool sign =
+                        (dy == 0 && std::abs(dx) <= 2) || (collapsed && dx == 0 && std::abs(dy) <= 2);
+                    if ((shot.pixelColor(x + dx, y + dy) != base) != sign)
+                        return QString("row %1: the button %2 %3 at %4,%5 inside its frame")
                             .arg(tree->GetRowOf(node))
-                            .arg(shot.pixelColor(px, py).name())
-                            .arg(px)
-                            .arg(py);
+                            .arg(sign ? "lacks its sign, showing" : "shows")
+                            .arg(shot.pixelColor(x + dx, y + dy).name())
+                            .arg(x + dx)
+                            .arg(y + dy);
+                }
         }
         return buttons > 0 ? QString() : QString("no button in sight");
     }
