@@ -13,10 +13,12 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace testing_support;
 using namespace platform::view;
@@ -32,12 +34,12 @@ class DrawnTextTest : public QObject
     // Compares one cell; returns what differs, or nothing.
     QString CheckCell(const QImage &shot, PVirtualNode node, const ColumnSpan &span, TColumnIndex main, int y)
     {
-        const int x = span.left - view->core().HorizontalOffset();
+        const int x = span.left - view->horizontalScrollBar()->value();
         const bool isMain = span.column == main;
         const int textLeft = isMain ? x + TextIndent(node) : x;
-        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), view->rowHeight());
+        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), tree->DefaultNodeHeight());
         const QRect textRect = cell.adjusted(2, 0, -2, 0);
-        const QRect clip = QRect(x, y, span.width, view->rowHeight()).intersected(shot.rect());
+        const QRect clip = QRect(x, y, span.width, tree->DefaultNodeHeight()).intersected(shot.rect());
         // The focus frame may run along the cell's top and bottom pixels.
         const QRect compared = textRect.adjusted(0, 1, 0, -1).intersected(clip);
         if (compared.isEmpty())
@@ -107,7 +109,7 @@ class DrawnTextTest : public QObject
     QString CheckButtons(const QImage &shot, const RowsToPaint &rows)
     {
         const QColor base = view->palette().color(QPalette::Base);
-        int mainLeft = -view->core().HorizontalOffset();
+        int mainLeft = -view->horizontalScrollBar()->value();
         for (TColumnIndex column : tree->Header().ColumnsInPositionOrder()) {
             if (column == tree->Header().MainColumn)
                 break;
@@ -120,7 +122,8 @@ class DrawnTextTest : public QObject
                 continue;
             ++buttons;
             const int x = mainLeft + TextIndent(node) - tree->Indent() / 2;
-            const int y = rows.top + static_cast<int>(i) * view->rowHeight() + view->rowHeight() / 2;
+            const int y =
+                rows.top + static_cast<int>(i) * tree->DefaultNodeHeight() + tree->DefaultNodeHeight() / 2;
             const bool collapsed = !tree->Expanded(node);
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx) {
@@ -197,15 +200,30 @@ private slots:
         const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), QSize(behaviour::FixtureWidth, behaviour::FixtureHeight));
 
-        const ColumnLayout columns = view->core().Columns();
-        const RowsToPaint rows = view->core().RowsIn({0, 0, shot.width(), shot.height()});
+        // The columns side by side in the header's order, and the rows from
+        // the one the bar's position scrolls to the top.
+        std::vector<ColumnSpan> columns;
+        int x = 0;
+        for (TColumnIndex column : tree->Header().ColumnsInPositionOrder()) {
+            columns.push_back({column, x, tree->Header().Column(column).Width});
+            x += columns.back().width;
+        }
+        const int h = tree->DefaultNodeHeight();
+        const int offset = view->verticalScrollBar()->value();
+        RowsToPaint rows;
+        rows.firstRow = static_cast<std::uint64_t>(offset / h);
+        rows.first = tree->GetNodeAtRow(rows.firstRow);
+        rows.top = static_cast<int>(rows.firstRow) * h - offset;
+        rows.count =
+            std::min<std::uint64_t>(tree->VisibleCount() - rows.firstRow,
+                                    static_cast<std::uint64_t>((shot.height() - rows.top + h - 1) / h));
         QCOMPARE(rows.count, 11u - (state == 2 ? 0u : 1u));
         int cells = 0;
         PVirtualNode node = rows.first;
         for (std::uint64_t i = 0; i < rows.count; ++i, node = tree->GetNextVisible(node)) {
-            const int y = rows.top + static_cast<int>(i) * view->rowHeight();
-            for (const ColumnSpan &span : columns.Spans()) {
-                const QString problem = CheckCell(shot, node, span, columns.MainColumn(), y);
+            const int y = rows.top + static_cast<int>(i) * h;
+            for (const ColumnSpan &span : columns) {
+                const QString problem = CheckCell(shot, node, span, tree->Header().MainColumn, y);
                 QVERIFY2(problem.isEmpty(), qPrintable(problem));
                 ++cells;
             }
