@@ -2,7 +2,6 @@
 // expected text drawn by QPainter in the same font, colours and rectangle.
 #include "FixtureView.h"
 #include "forms/Application.h"
-#include "tree/view/PanMark.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -255,18 +254,20 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
         QVERIFY(view->core().Panning());
         QCOMPARE(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
-        const std::optional<ViewRect> mark = view->core().PanMark();
-        QVERIFY(mark);
-        const PanMarkShape shape = PanMarkIn(*mark);
+        // The mark: a ring a third larger than a row (24 px) centred on the
+        // anchor, filled with the list's background, an arrow above and one
+        // below the centre, each from 3 to 9 px away, and a dot on it.
         const QColor text = view->palette().color(QPalette::Text);
         const QColor base = view->palette().color(QPalette::Base);
         const auto shows = [&](const QImage &shot, const QString &when) {
-            const QPoint arrow((shape.up[0].x + shape.up[1].x + shape.up[2].x) / 3,
-                               (shape.up[0].y + shape.up[1].y + shape.up[2].y) / 3);
-            QVERIFY2(shot.pixelColor(arrow) == text, qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(anchor + QPoint(0, -6)) == text,
+                     qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(anchor + QPoint(0, 6)) == text,
+                     qPrintable(when + ": no arrow below the anchor"));
             QVERIFY2(shot.pixelColor(anchor) == text, qPrintable(when + ": no dot at the anchor"));
-            QVERIFY2(shot.pixelColor(anchor + QPoint(-mark->width / 3, 0)) == base,
-                     qPrintable(when + ": the ring is not filled with the list's background"));
+            for (const int dx : {-8, 8})
+                QVERIFY2(shot.pixelColor(anchor + QPoint(dx, 0)) == base,
+                         qPrintable(when + ": the ring is not filled with the list's background"));
         };
         shows(OnScreen(), "panning");
 
