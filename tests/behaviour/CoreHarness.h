@@ -3,6 +3,7 @@
 // A tree with a view core and no window: a host that records what the core
 // asks of a window, and a tree peer that forwards the tree's notifications
 // as a backend's would.
+#include "ViewBehaviourRun.h"
 #include "tree/Tree.h"
 #include "tree/TreePeer.h"
 #include "tree/view/TreeViewCore.h"
@@ -146,16 +147,12 @@ struct CoreHarness
     // The rows the pending areas cover, cleared.
     std::set<std::uint64_t> TakeDirtyRows()
     {
-        std::set<std::uint64_t> rows;
-        for (const ViewRect &r : host.dirty) {
-            const int top = std::max(0, r.top);
-            const int bottom = std::min(host.height, r.Bottom());
-            if (r.Empty() || top >= bottom)
-                continue;
-            const RowsToPaint span = core->RowsIn({0, top, host.width, bottom - top});
-            for (std::uint64_t i = 0; i < span.count; ++i)
-                rows.insert(span.firstRow + i);
-        }
+        RowSet rows;
+        for (const ViewRect &r : host.dirty)
+            if (!r.Empty())
+                InsertRowsCrossed(rows, r.top, r.Bottom(), host.height,
+                                  core->Scroll(ScrollAxis::Vertical).Offset(), tree.DefaultNodeHeight(),
+                                  tree.VisibleCount());
         host.dirty.clear();
         return rows;
     }

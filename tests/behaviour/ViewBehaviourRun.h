@@ -21,6 +21,22 @@ using platform::view::ViewPoint;
 
 using RowSet = std::set<std::uint64_t>;
 
+// Adds the rows that the band of the rows area from `top` to `bottom` (one
+// past; both kept within `height`) crosses while the rows are scrolled by
+// `offset` pixels. The tests' own arithmetic: what counts as repainted must not
+// follow the view's own mapping of pixels to rows.
+inline void InsertRowsCrossed(RowSet &rows, int top, int bottom, int height, std::int64_t offset,
+                              int rowHeight, std::uint64_t rowCount)
+{
+    top = top < 0 ? 0 : top;
+    bottom = bottom > height ? height : bottom;
+    if (top >= bottom || rowHeight <= 0)
+        return;
+    for (auto row = static_cast<std::uint64_t>((offset + top) / rowHeight);
+         row < rowCount && static_cast<std::int64_t>(row) * rowHeight < offset + bottom; ++row)
+        rows.insert(row);
+}
+
 // What the view shows after a step, read from the view (and from its paints)
 // the way each window system allows.
 struct Observation

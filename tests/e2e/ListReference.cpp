@@ -11,10 +11,6 @@
 // Usage: ListReference [--end] [--ratio R X Y] OUT.png WIDTH HEIGHT ROWS
 #include "forms/Font.h"
 #include "qt/QtFontMapping.h"
-#include "qt/QtListColors.h"
-#include "tree/Header.h"
-#include "tree/view/ColumnLayout.h"
-#include "tree/view/RowDecoration.h"
 
 #include <QApplication>
 #include <QImage>
@@ -53,13 +49,17 @@ int main(int argc, char **argv)
         return 2;
     }
     // The layout's list: rows 18 high, top-level rows indented one step of 18
-    // (lines from the root), columns 200, 200 and 70 wide.
+    // (lines from the root), columns 200, 200 and 70 wide side by side, the
+    // first the main one; a cell's text 2 px clear of its edges.
     constexpr int rowHeight = 18;
     constexpr int indent = 18;
-    TVTHeader header(nullptr);
-    for (int columnWidth : {200, 200, 70})
-        header.AddColumn().Width = columnWidth;
-    const platform::view::ColumnLayout columns(header, width);
+    constexpr int margin = 2;
+    struct Column
+    {
+        int left;
+        int width;
+    };
+    constexpr Column columns[] = {{0, 200}, {200, 200}, {400, 70}};
     const QString texts[] = {QString::fromUtf8("퀴마토"), "02-1234-5678", QString::fromUtf8("남자")};
 
     const QSize logical(origin.x() + width, origin.y() + height);
@@ -74,27 +74,28 @@ int main(int argc, char **argv)
     painter.setPen(palette.color(QPalette::Active, QPalette::Text));
     const QFontMetrics metrics(font);
     const int firstTop = end ? height - rows * rowHeight : 0;
-    const platform::qt::QtListColors selected = platform::qt::ListColorsOf(palette, true);
+    // A selection in a list with the focus: the palette's highlight.
+    const QColor selection = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor selectedText = palette.color(QPalette::Active, QPalette::HighlightedText);
     for (int row = 0; row < rows; ++row) {
         const int top = firstTop + row * rowHeight;
         const bool focused = end && row == rows - 1;
-        for (const platform::view::ColumnSpan &span : columns.Spans()) {
-            const bool main = span.column == columns.MainColumn();
+        for (int column = 0; column < 3; ++column) {
+            const Column &span = columns[column];
+            const bool main = column == 0;
             const int left = span.left + (main ? indent : 0);
-            const QRect cell(left, top, span.Right() - left, rowHeight);
-            const QRect text =
-                cell.adjusted(platform::view::CellTextMargin, 0, -platform::view::CellTextMargin, 0);
+            const QRect cell(left, top, span.left + span.width - left, rowHeight);
+            const QRect text = cell.adjusted(margin, 0, -margin, 0);
             painter.setClipRect(QRect(span.left, top, span.width, rowHeight));
             const bool highlight = focused && main;
             if (highlight)
-                painter.fillRect(cell, selected.selection);
-            painter.setPen(highlight ? selected.selectedText
-                                     : palette.color(QPalette::Active, QPalette::Text));
+                painter.fillRect(cell, selection);
+            painter.setPen(highlight ? selectedText : palette.color(QPalette::Active, QPalette::Text));
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                             metrics.elidedText(texts[span.column], Qt::ElideRight, text.width()));
+                             metrics.elidedText(texts[column], Qt::ElideRight, text.width()));
             if (highlight) {
                 // The focused row's frame: dotted, in the selected text's colour, along the cell's edges.
-                painter.setPen(QPen(selected.selectedText, 1, Qt::DotLine));
+                painter.setPen(QPen(selectedText, 1, Qt::DotLine));
                 painter.drawRect(cell.adjusted(0, 0, -1, -1));
             }
         }

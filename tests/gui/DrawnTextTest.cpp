@@ -2,7 +2,6 @@
 // expected text drawn by QPainter in the same font, colours and rectangle.
 #include "FixtureView.h"
 #include "forms/Application.h"
-#include "tree/view/PanMark.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -13,9 +12,12 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace testing_support;
 using namespace platform::view;
@@ -31,12 +33,12 @@ class DrawnTextTest : public QObject
     // Compares one cell; returns what differs, or nothing.
     QString CheckCell(const QImage &shot, PVirtualNode node, const ColumnSpan &span, TColumnIndex main, int y)
     {
-        const int x = span.left - view->core().HorizontalOffset();
+        const int x = span.left - view->horizontalScrollBar()->value();
         const bool isMain = span.column == main;
-        const int textLeft = isMain ? x + IndentOf(*tree, tree->GetNodeLevel(node)) : x;
-        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), view->rowHeight());
+        const int textLeft = isMain ? x + TextIndent(node) : x;
+        const QRect cell(textLeft, y, std::max(0, x + span.width - textLeft), tree->DefaultNodeHeight());
         const QRect textRect = cell.adjusted(2, 0, -2, 0);
-        const QRect clip = QRect(x, y, span.width, view->rowHeight()).intersected(shot.rect());
+        const QRect clip = QRect(x, y, span.width, tree->DefaultNodeHeight()).intersected(shot.rect());
         // The focus frame may run along the cell's top and bottom pixels.
         const QRect compared = textRect.adjusted(0, 1, 0, -1).intersected(clip);
         if (compared.isEmpty())
@@ -92,31 +94,50 @@ class DrawnTextTest : public QObject
 
     // Inside each expand button's frame nothing shows but its sign: the
     // tree lines that run through it are covered.
+    // Where the text starts past the main column's left edge: a step of the
+    // tree's indent for each level, and one more for the lines from the root.
+    int TextIndent(PVirtualNode node) const
+    {
+        const bool root = tree->TreeOptions().PaintOptions.Contains(toShowRoot);
+        return tree->Indent() * static_cast<int>(tree->GetNodeLevel(node) + (root ? 1 : 0));
+    }
+
+    // Each node with children shows a 9-pixel box centred in the indent step
+    // left of its text and on the row's middle, blank inside but for its sign:
+    // a bar of 5 pixels, crossed by a stem of 5 while the node is collapsed.
     QString CheckButtons(const QImage &shot, const RowsToPaint &rows)
     {
         const QColor base = view->palette().color(QPalette::Base);
-        const auto on = [](const std::optional<LineSegment> &line, int x, int y) {
-            return line && x >= std::min(line->x1, line->x2) && x <= std::max(line->x1, line->x2) &&
-                   y >= std::min(line->y1, line->y2) && y <= std::max(line->y1, line->y2);
-        };
+        int mainLeft = -view->horizontalScrollBar()->value();
+        for (TColumnIndex column : tree->Header().ColumnsInPositionOrder()) {
+            if (column == tree->Header().MainColumn)
+                break;
+            mainLeft += tree->Header().Column(column).Width;
+        }
         int buttons = 0;
         PVirtualNode node = rows.first;
         for (std::uint64_t i = 0; i < rows.count; ++i, node = tree->GetNextVisible(node)) {
-            const int y = rows.top + static_cast<int>(i) * view->rowHeight();
-            const RowPaint row = view->core().PaintOf(node, y, {0, 0, shot.width(), shot.height()});
-            if (!row.button)
+            if (!tree->HasChildren(node))
                 continue;
             ++buttons;
-            const ViewRect &inside = row.button->inside;
-            for (int py = inside.top; py < inside.Bottom(); ++py)
-                for (int px = inside.left; px < inside.Right(); ++px)
-                    if (shot.rect().contains(px, py) && !on(row.button->bar, px, py) &&
-                        !on(row.button->stem, px, py) && shot.pixelColor(px, py) != base)
-                        return QString("row %1: the button shows %2 at %3,%4 inside its frame")
+            const int x = mainLeft + TextIndent(node) - tree->Indent() / 2;
+            const int y =
+                rows.top + static_cast<int>(i) * tree->DefaultNodeHeight() + tree->DefaultNodeHeight() / 2;
+            const bool collapsed = !tree->Expanded(node);
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    if (!shot.rect().contains(x + dx, y + dy))
+                        continue;
+                    const bool sign =
+                        (dy == 0 && std::abs(dx) <= 2) || (collapsed && dx == 0 && std::abs(dy) <= 2);
+                    if ((shot.pixelColor(x + dx, y + dy) != base) != sign)
+                        return QString("row %1: the button %2 %3 at %4,%5 inside its frame")
                             .arg(tree->GetRowOf(node))
-                            .arg(shot.pixelColor(px, py).name())
-                            .arg(px)
-                            .arg(py);
+                            .arg(sign ? "lacks its sign, showing" : "shows")
+                            .arg(shot.pixelColor(x + dx, y + dy).name())
+                            .arg(x + dx)
+                            .arg(y + dy);
+                }
         }
         return buttons > 0 ? QString() : QString("no button in sight");
     }
@@ -178,15 +199,30 @@ private slots:
         const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), QSize(behaviour::FixtureWidth, behaviour::FixtureHeight));
 
-        const ColumnLayout columns = view->core().Columns();
-        const RowsToPaint rows = view->core().RowsIn({0, 0, shot.width(), shot.height()});
+        // The columns side by side in the header's order, and the rows from
+        // the one the bar's position scrolls to the top.
+        std::vector<ColumnSpan> columns;
+        int x = 0;
+        for (TColumnIndex column : tree->Header().ColumnsInPositionOrder()) {
+            columns.push_back({column, x, tree->Header().Column(column).Width});
+            x += columns.back().width;
+        }
+        const int h = tree->DefaultNodeHeight();
+        const int offset = view->verticalScrollBar()->value();
+        RowsToPaint rows;
+        rows.firstRow = static_cast<std::uint64_t>(offset / h);
+        rows.first = tree->GetNodeAtRow(rows.firstRow);
+        rows.top = static_cast<int>(rows.firstRow) * h - offset;
+        rows.count =
+            std::min<std::uint64_t>(tree->VisibleCount() - rows.firstRow,
+                                    static_cast<std::uint64_t>((shot.height() - rows.top + h - 1) / h));
         QCOMPARE(rows.count, 11u - (state == 2 ? 0u : 1u));
         int cells = 0;
         PVirtualNode node = rows.first;
         for (std::uint64_t i = 0; i < rows.count; ++i, node = tree->GetNextVisible(node)) {
-            const int y = rows.top + static_cast<int>(i) * view->rowHeight();
-            for (const ColumnSpan &span : columns.Spans()) {
-                const QString problem = CheckCell(shot, node, span, columns.MainColumn(), y);
+            const int y = rows.top + static_cast<int>(i) * h;
+            for (const ColumnSpan &span : columns) {
+                const QString problem = CheckCell(shot, node, span, tree->Header().MainColumn, y);
                 QVERIFY2(problem.isEmpty(), qPrintable(problem));
                 ++cells;
             }
@@ -218,18 +254,20 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
         QVERIFY(view->core().Panning());
         QCOMPARE(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
-        const std::optional<ViewRect> mark = view->core().PanMark();
-        QVERIFY(mark);
-        const PanMarkShape shape = PanMarkIn(*mark);
+        // The mark: a ring a third larger than a row (24 px) centred on the
+        // anchor, filled with the list's background, an arrow above and one
+        // below the centre, each from 3 to 9 px away, and a dot on it.
         const QColor text = view->palette().color(QPalette::Text);
         const QColor base = view->palette().color(QPalette::Base);
         const auto shows = [&](const QImage &shot, const QString &when) {
-            const QPoint arrow((shape.up[0].x + shape.up[1].x + shape.up[2].x) / 3,
-                               (shape.up[0].y + shape.up[1].y + shape.up[2].y) / 3);
-            QVERIFY2(shot.pixelColor(arrow) == text, qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(anchor + QPoint(0, -6)) == text,
+                     qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(anchor + QPoint(0, 6)) == text,
+                     qPrintable(when + ": no arrow below the anchor"));
             QVERIFY2(shot.pixelColor(anchor) == text, qPrintable(when + ": no dot at the anchor"));
-            QVERIFY2(shot.pixelColor(anchor + QPoint(-mark->width / 3, 0)) == base,
-                     qPrintable(when + ": the ring is not filled with the list's background"));
+            for (const int dx : {-8, 8})
+                QVERIFY2(shot.pixelColor(anchor + QPoint(dx, 0)) == base,
+                         qPrintable(when + ": the ring is not filled with the list's background"));
         };
         shows(OnScreen(), "panning");
 

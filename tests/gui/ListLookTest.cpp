@@ -2,6 +2,7 @@
 // light and in a dark palette, read from its pixels in-process.
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
+#include "support/WcagContrast.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -10,26 +11,20 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 using namespace testing_support;
 
 namespace {
 
-double Luminance(const QColor &c)
-{
-    const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-// As WCAG measures it: 1 for the same colour, 21 for black on white.
+// As WCAG measures it (the tests' own ratio): 1 for the same colour, 21 for black on white.
 double Contrast(const QColor &a, const QColor &b)
 {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto rgb = [](const QColor &c) {
+        return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                   static_cast<std::uint8_t>(c.blue())};
+    };
+    return WcagContrast(rgb(a), rgb(b));
 }
 
 // The pixel of `area` that stands out most against `background`, and by how much.

@@ -172,9 +172,10 @@ public:
     {
         if (view && watched == view->viewport() && event->type() == QEvent::Paint) {
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
-                const auto rows = view->core().RowsIn({r.left(), r.top(), r.width(), r.height()});
-                for (std::uint64_t i = 0; i < rows.count; ++i)
-                    painted.insert(rows.firstRow + i);
+                if (r.width() > 0)
+                    behaviour::InsertRowsCrossed(
+                        painted, r.top(), r.top() + r.height(), view->viewport()->height(),
+                        view->verticalScrollBar()->value(), tree->DefaultNodeHeight(), tree->VisibleCount());
             }
         }
         return false;

@@ -2,7 +2,6 @@
 // declared character height (the layout's -11) scaled, so that text keeps its
 // size against the scaled layout.
 #include "forms/Font.h"
-#include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +12,18 @@ using namespace platform::win32;
 
 TEST(FontScale, TheCharacterHeightFollowsTheDensity)
 {
-    for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+    // -11 times the density over 96, halves away from zero.
+    const struct
+    {
+        UINT dpi;
+        LONG height;
+    } cases[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+    for (const auto [dpi, height] : cases) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi");
         const FontHandle font = MapFont(TFont{}, dpi);
         LOGFONTW declared{};
         ASSERT_EQ(::GetObjectW(font.get(), sizeof declared, &declared), static_cast<int>(sizeof declared));
-        EXPECT_EQ(declared.lfHeight, Scaled(-11, dpi));
+        EXPECT_EQ(declared.lfHeight, height);
         // What the system makes of it: the characters, without leading, as high as asked.
         HDC dc = ::CreateCompatibleDC(nullptr);
         const HGDIOBJ before = ::SelectObject(dc, font.get());

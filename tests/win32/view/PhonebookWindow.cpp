@@ -1,8 +1,8 @@
 #include "PhonebookWindow.h"
 
+#include "support/WcagContrast.h"
 #include "win32/Win32Backend.h"
 #include "win32/Win32ControlPeer.h"
-#include "win32/Win32SystemColors.h"
 
 #include <cstdlib>
 #include <utility>
@@ -26,19 +26,23 @@ std::string PicturePath(const std::string &name)
     return std::string(directory && *directory ? directory : PHONEBOOK_PICTURES_DIR) + "\\" + name;
 }
 
-// How a selection looks while the focus is elsewhere: the first pair of
-// the system's face colours whose fill stands 1.5:1 apart from the list and
-// whose text reads on it at 3:1; in a scheme where none does, the focused
-// selection's.
+testing_support::Rgb Of(COLORREF color)
+{
+    return {GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
+// How a selection looks while the focus is elsewhere, from the rule itself
+// and the tests' own contrast ratio: the first pair of the system's face
+// colours whose fill stands 1.5:1 apart from the list and whose text reads on
+// it at 3:1; in a scheme where none does, the focused selection's.
 std::pair<COLORREF, COLORREF> UnfocusedHighlight(COLORREF background)
 {
-    using platform::win32::ContrastRatio;
     const std::pair<int, int> pairs[] = {{COLOR_BTNFACE, COLOR_BTNTEXT},
                                          {COLOR_BTNSHADOW, COLOR_BTNTEXT},
                                          {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}};
     for (const auto [fill, text] : pairs)
-        if (ContrastRatio(::GetSysColor(fill), background) >= 1.5 &&
-            ContrastRatio(::GetSysColor(text), ::GetSysColor(fill)) >= 3.0)
+        if (WcagContrast(Of(::GetSysColor(fill)), Of(background)) >= 1.5 &&
+            WcagContrast(Of(::GetSysColor(text)), Of(::GetSysColor(fill))) >= 3.0)
             return {::GetSysColor(fill), ::GetSysColor(text)};
     return {::GetSysColor(COLOR_HIGHLIGHT), ::GetSysColor(COLOR_HIGHLIGHTTEXT)};
 }

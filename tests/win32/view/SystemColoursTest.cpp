@@ -7,11 +7,12 @@
 // and a selection without focus clearly apart from the list.
 #include "HighContrastOverride.h"
 #include "PhonebookWindow.h"
+#include "support/WcagContrast.h"
+#include "win32/Win32SystemColors.h"
 
 #include <uxtheme.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -92,19 +93,16 @@ std::string Describe(const std::map<std::uint32_t, int> &counts)
     return text;
 }
 
+// A pixel read back, 0xRRGGBB.
+Rgb OfPixel(std::uint32_t pixel)
+{
+    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)};
+}
+
 double Contrast(std::uint32_t a, std::uint32_t b)
 {
-    const auto luminance = [](std::uint32_t pixel) {
-        double sum = 0;
-        const double weights[] = {0.0722, 0.7152, 0.2126};
-        for (int i = 0; i < 3; ++i) {
-            const double c = ((pixel >> (8 * i)) & 0xFF) / 255.0;
-            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return WcagContrast(OfPixel(a), OfPixel(b));
 }
 
 bool Themed(HWND window, const wchar_t *classes)
@@ -116,6 +114,17 @@ bool Themed(HWND window, const wchar_t *classes)
 }
 
 } // namespace
+
+// The program's ratio, which picks the colours, against the published pairs.
+TEST(ContrastRatio, PublishedPairs)
+{
+    for (const PublishedContrast &c : PublishedContrasts) {
+        SCOPED_TRACE(testing::Message() << int(c.a.r) << "," << int(c.a.g) << "," << int(c.a.b) << " on "
+                                        << int(c.b.r) << "," << int(c.b.g) << "," << int(c.b.b));
+        EXPECT_NEAR(platform::win32::ContrastRatio(RGB(c.a.r, c.a.g, c.a.b), RGB(c.b.r, c.b.g, c.b.b)),
+                    c.ratio, PublishedContrastTolerance);
+    }
+}
 
 // Puts the colours it found back when it goes, after the windows.
 class SchemeKeeper
