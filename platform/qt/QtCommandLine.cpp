@@ -95,7 +95,7 @@ std::string Problem(std::string_view before, std::string_view argument, std::str
 
 CommandLine Failed(std::string_view before, std::string_view argument, std::string_view after = {})
 {
-    return {CommandLine::Action::Error, Problem(before, argument, after)};
+    return {CommandLine::Action::Error, Problem(before, argument, after), std::nullopt};
 }
 
 const QtOption *FindQtOption(std::string_view name)
@@ -109,6 +109,7 @@ const QtOption *FindQtOption(std::string_view name)
 
 CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string &version)
 {
+    CommandLine read;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
@@ -117,9 +118,9 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
             break;
         }
         if (argument == "-h" || argument == "--help")
-            return {CommandLine::Action::Help, Usage()};
+            return {CommandLine::Action::Help, Usage(), std::nullopt};
         if (argument == "--version")
-            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n"};
+            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", std::nullopt};
         if (argument.size() < 2 || argument[0] != '-')
             return Failed("unexpected argument ", argument);
 
@@ -137,10 +138,18 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
                           option->takesValue ? " takes its value as the next argument" : " takes no value");
         if (!joined && option->takesValue && ++i >= argc)
             return Failed("", argument, " needs a value");
+        if (name == "geometry" || name == "qwindowgeometry") {
+            const GeometryPosition geometry = ReadGeometryPosition(argv[i]);
+            if (!geometry.valid)
+                return Failed("", argument,
+                              " needs WIDTHxHEIGHT{+-}X{+-}Y, not '" + std::string(argv[i]) + "'");
+            if (geometry.position)
+                read.position = geometry.position;
+        }
         if (!joined && !option->takesValue && option->joinedValue)
             return Failed("", argument, " needs '=' and a value");
     }
-    return {};
+    return read;
 }
 
 std::string LeftOverError(int argc, const char *const *argv)

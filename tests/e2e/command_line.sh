@@ -80,7 +80,22 @@ stray|unexpected argument 'stray'
 -reverse=1|'-reverse=1' takes no value
 -platform=xcb|'-platform=xcb' takes its value as the next argument
 -qmljsdebugger|'-qmljsdebugger' needs '=' and a value
+-geometry abc|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not 'abc'
+-geometry 500x|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '500x'
+-geometry x400+1+2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not 'x400+1+2'
+-geometry +100|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100'
+-geometry +100+|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100+'
+-geometry 5x4+1+2+3|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4+1+2+3'
+-qwindowgeometry +-1+2|'-qwindowgeometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+-1+2'
+-geometry 500x400+99999999999+0|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '500x400+99999999999+0'
 TABLE
+
+# A geometry is read before the window is opened, so a usable one lets --version answer.
+for geometry in 500x400 =500x400+1+2 +0-0 -10+20 1X2; do
+    run_headless -geometry "$geometry" --version
+    [[ $code -eq 0 && $out == "phonebook $version" ]] || fail "-geometry $geometry --version: $(shown)"
+done
+echo "ok: usable geometries pass"
 
 # An option Qt knows only on another platform is left over once Qt has taken its own.
 set +e
@@ -120,6 +135,7 @@ wid=$(find_window Form1)
 button_pixels "$wid" >"$work/default.txt"
 stop_process "$app_pid"
 echo "ok: -display $display opens the window there without DISPLAY"
+
 
 # -style reaches Qt: the same button in another style is drawn differently, and alike in the same one.
 for style in Windows Fusion; do
