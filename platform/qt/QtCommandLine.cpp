@@ -34,7 +34,6 @@ constexpr std::array kQtOptions{
     QtOption{"icon", true, false},
     QtOption{"name", true, false},
     QtOption{"qmljsdebugger", false, true},
-    QtOption{"reverse", false, false},
     QtOption{"widgetcount", false, false},
 
     QtOption{"nograb", false, false},
@@ -61,7 +60,6 @@ std::string Usage()
             "  -plugin NAME                loads an input plugin\n"
             "  -style NAME                 the widget style (Fusion, Windows)\n"
             "  -stylesheet FILE            applies a Qt style sheet\n"
-            "  -reverse                    lays the window out from right to left\n"
             "  -session ID                 restores the session ID\n"
             "  -qwindowgeometry, -qwindowicon, -qwindowtitle, -widgetcount, -qmljsdebugger=...\n"
             "  and, on X11: -display HOST:SCREEN, -geometry, -title, -icon, -name,\n"
@@ -130,6 +128,10 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
         name = name.substr(0, equals);
         if (joined && (name == "help" || name == "version"))
             return Failed("", argument, " takes no value");
+        // The layout places, orders and aligns everything from the left, and
+        // its texts are Korean: a mirrored window would contradict it.
+        if (name == "reverse")
+            return Failed("", argument, " is not taken: the window is laid out from left to right");
         const QtOption *option = FindQtOption(name);
         if (!option)
             return Failed("unknown option ", argument);

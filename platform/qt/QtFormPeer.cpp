@@ -112,6 +112,9 @@ QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPo
 {
     QAccessible::installFactory(&FormWindowAccessible);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The layout places, orders and aligns everything from the left: under a
+    // right-to-left application direction the window stays as declared.
+    window_->setLayoutDirection(Qt::LeftToRight);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window may get as small as the user makes it; its contents scroll.

@@ -40,8 +40,10 @@ done
 for documented in --help --version -platform -style -display; do
     grep -q -- "^ .*$documented\b" "$work/out" || fail "--help does not list $documented: $(shown)"
 done
+# A mirrored window is refused (see docs/linux-desktop.md), so --help does not offer one.
+! grep -q -- '-reverse' "$work/out" || fail "--help lists -reverse, which is refused: $(shown)"
 echo "ok: --help prints $(wc -l <"$work/out") lines of usage and exits 0"
-for arguments in --version "-style fusion --version" "-style=fusion -reverse --version"; do
+for arguments in --version "-style fusion --version" "-style=fusion -nograb --version"; do
     # shellcheck disable=SC2086 # one argument a word
     run_headless $arguments
     [[ $code -eq 0 && -z $err && $out == "phonebook $version" ]] || fail "$arguments: $(shown)"
@@ -77,7 +79,10 @@ stray|unexpected argument 'stray'
 -style|'-style' needs a value
 --help=yes|'--help=yes' takes no value
 --version=2|'--version=2' takes no value
--reverse=1|'-reverse=1' takes no value
+-reverse|'-reverse' is not taken: the window is laid out from left to right
+--reverse|'--reverse' is not taken: the window is laid out from left to right
+-reverse=1|'-reverse=1' is not taken: the window is laid out from left to right
+-style fusion -reverse --version|'-reverse' is not taken: the window is laid out from left to right
 -platform=xcb|'-platform=xcb' takes its value as the next argument
 -qmljsdebugger|'-qmljsdebugger' needs '=' and a value
 -geometry abc|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not 'abc'
@@ -133,9 +138,19 @@ env -u DISPLAY QT_QPA_PLATFORM=xcb "$exe" -display "$display" >"$work/app.log" 2
 app_pid=$!
 wid=$(find_window Form1)
 button_pixels "$wid" >"$work/default.txt"
+import -window "$wid" "$work/default.png"
 stop_process "$app_pid"
 echo "ok: -display $display opens the window there without DISPLAY"
 
+# Under a right-to-left locale the window stays as the layout declares it, left to right.
+LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 LANGUAGE=he QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=$(find_window Form1)
+import -window "$wid" "$work/hebrew.png"
+stop_process "$app_pid"
+differing=$(compare -metric AE "$work/default.png" "$work/hebrew.png" null: 2>&1) || true
+[[ $differing == 0 ]] || fail "under a Hebrew locale the window is drawn otherwise ($differing pixels differ)"
+echo "ok: under a Hebrew locale the window is drawn as under the default one"
 
 # -style reaches Qt: the same button in another style is drawn differently, and alike in the same one.
 for style in Windows Fusion; do
