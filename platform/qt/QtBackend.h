@@ -15,8 +15,10 @@ namespace platform::qt {
 class QtBackend final : public platform::backend::Backend, public platform::backend::TreePeerFactory
 {
 public:
-    // `firstWindowPosition`: where the user asked the first window to open.
-    explicit QtBackend(std::optional<UserPosition> firstWindowPosition = std::nullopt);
+    // `firstWindowPosition`: where the user asked the first window to open;
+    // `firstWindowIconGiven`: the user gave it an icon, which Qt sets.
+    explicit QtBackend(std::optional<UserPosition> firstWindowPosition = std::nullopt,
+                       bool firstWindowIconGiven = false);
 
     std::unique_ptr<platform::backend::ApplicationPeer>
     CreateApplicationPeer(TApplication &application) override;
@@ -32,6 +34,7 @@ private:
     QtTextConversion text_;
     FontCache fonts_;
     std::optional<UserPosition> firstWindowPosition_;
+    bool firstWindowIconGiven_;
 };
 
 } // namespace platform::qt

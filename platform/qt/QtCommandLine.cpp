@@ -93,7 +93,7 @@ std::string Problem(std::string_view before, std::string_view argument, std::str
 
 CommandLine Failed(std::string_view before, std::string_view argument, std::string_view after = {})
 {
-    return {CommandLine::Action::Error, Problem(before, argument, after), std::nullopt};
+    return {CommandLine::Action::Error, Problem(before, argument, after), std::nullopt, false};
 }
 
 const QtOption *FindQtOption(std::string_view name)
@@ -116,9 +116,10 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
             break;
         }
         if (argument == "-h" || argument == "--help")
-            return {CommandLine::Action::Help, Usage(), std::nullopt};
+            return {CommandLine::Action::Help, Usage(), std::nullopt, false};
         if (argument == "--version")
-            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", std::nullopt};
+            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", std::nullopt,
+                    false};
         if (argument.size() < 2 || argument[0] != '-')
             return Failed("unexpected argument ", argument);
 
@@ -148,6 +149,8 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
             if (geometry.position)
                 read.position = geometry.position;
         }
+        if (name == "icon" || name == "qwindowicon")
+            read.icon = true;
         if (!joined && !option->takesValue && option->joinedValue)
             return Failed("", argument, " needs '=' and a value");
     }

@@ -23,6 +23,8 @@ struct CommandLine
     std::string text;
     // The last -geometry's or -qwindowgeometry's position, for the first window.
     std::optional<UserPosition> position;
+    // Whether -icon or -qwindowicon gave the first window an icon, which Qt sets.
+    bool icon = false;
 };
 
 // Reads argv without changing it. `version` is what --version names.

@@ -106,9 +106,11 @@ private:
 
 } // namespace
 
-QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition)
+QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition,
+                       bool userIcon)
     : QtControlPeer(new FormWindow(form), fonts), window_(static_cast<FormWindow *>(Widget())),
-      scrollArea_(new QScrollArea(window_)), content_(new QWidget), userPosition_(userPosition)
+      scrollArea_(new QScrollArea(window_)), content_(new QWidget), userPosition_(userPosition),
+      userIcon_(userIcon)
 {
     QAccessible::installFactory(&FormWindowAccessible);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -208,6 +210,8 @@ void QtFormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 
 void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 {
+    if (userIcon_)
+        return;
     iconPicture_ =
         QByteArray(reinterpret_cast<const char *>(picture.data()), static_cast<qsizetype>(picture.size()));
     if (const QWindow *handle = window_->windowHandle(); handle && handle->isExposed())

@@ -22,8 +22,10 @@ class QtFormPeer final : public QtControlPeer, public platform::backend::FormPee
 {
 public:
     // `userPosition`: where the user asked this window to open, which wins
-    // over the form's own place when it is first shown.
-    QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition = std::nullopt);
+    // over the form's own place when it is first shown; `userIcon`: the user
+    // gave it an icon, which wins over the form's.
+    QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition = std::nullopt,
+               bool userIcon = false);
 
     QWidget *Container() const noexcept override;
 
@@ -61,6 +63,7 @@ private:
     QWidget *content_;
     TPoint requestedPosition_{-1, -1};
     std::optional<UserPosition> userPosition_;
+    bool userIcon_;
     QByteArray iconPicture_; // until the window has first been painted
 };
 

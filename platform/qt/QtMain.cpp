@@ -58,7 +58,8 @@ int main(int argc, char **argv)
     }
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TApplication application(std::make_unique<platform::qt::QtBackend>(commandLine.position));
+    TApplication application(
+        std::make_unique<platform::qt::QtBackend>(commandLine.position, commandLine.icon));
     const platform::EntryArguments arguments{argc, argv};
     return GuiMain(arguments);
 }

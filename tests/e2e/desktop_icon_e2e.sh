@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the desktop gets of the real window on a private Xvfb with openbox: its icon at every size the package
 # installs (_NET_WM_ICON holds 16 to 256 px, so that the window list and the switcher need not scale one
-# down), and the end of its start-up notification: launched as a desktop entry with StartupNotify=true
+# down) unless the user gave one with -icon or -qwindowicon, and the end of its start-up notification: launched as a desktop entry with StartupNotify=true
 # launches it (DESKTOP_STARTUP_ID set), the program sends "remove: ID=<id>" to the root window as the window
 # appears (_NET_STARTUP_INFO_BEGIN and its continuations, 20 bytes each), so the launch feedback ends.
 # Usage: desktop_icon_e2e.sh <phonebook-executable> <desktop-entry>
@@ -60,4 +60,17 @@ every_size() {
 wait_until 5 every_size || fail "the window's _NET_WM_ICON holds '$(icon_sizes)', not 16 to 256 px"
 echo "ok: _NET_WM_ICON holds $(icon_sizes)"
 stop_process "$app_pid" "$watcher"
-echo "OK: the window's icon at every size, and its start-up notification ended"
+
+# An icon the user gives on the command line wins over the program's.
+convert -size 40x40 xc:red "$work/user-icon.png"
+for option in -icon -qwindowicon; do
+    QT_QPA_PLATFORM=xcb "$exe" "$option" "$work/user-icon.png" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wid=$(find_window Form1)
+    # Time for the program's own icon, which follows the first paint, to have replaced it by mistake.
+    sleep 1
+    [[ $(icon_sizes) == "40x40 " ]] || fail "$option: the window's _NET_WM_ICON holds '$(icon_sizes)', not the user's 40x40"
+    stop_process "$app_pid"
+    echo "ok: $option: _NET_WM_ICON holds the user's icon alone"
+done
+echo "OK: the window's icon at every size unless the user gave one, and its start-up notification ended"
