@@ -91,6 +91,8 @@ stray|unexpected argument 'stray'
 -geometry +100|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100'
 -geometry +100+|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100+'
 -geometry 5x4+1+2+3|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4+1+2+3'
+-geometry 5x4x1+2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4x1+2'
+-geometry 5x4+1x2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4+1x2'
 -qwindowgeometry +-1+2|'-qwindowgeometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+-1+2'
 -geometry 500x400+99999999999+0|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '500x400+99999999999+0'
 TABLE
