@@ -5,24 +5,32 @@
 namespace platform::qt {
 namespace {
 
-// Reads digits at the front of `text` into `value`; false when there are none.
+// Reads the digits at the front of `text` into `value`; false when there are
+// none (a sign is no digit) or they overflow.
 bool TakeNumber(std::string_view &text, int &value)
 {
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data())
+    if (error != std::errc())
         return false;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return true;
 }
 
-// A sign and its number; false when either is missing.
+bool StartsWithSign(std::string_view text)
+{
+    return text.starts_with('+') || text.starts_with('-');
+}
+
+// A sign and its number.
 bool TakeOffset(std::string_view &text, int &value, bool &negative)
 {
-    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+    if (!StartsWithSign(text))
         return false;
     negative = text.front() == '-';
     text.remove_prefix(1);
-    return !text.empty() && text.front() != '+' && text.front() != '-' && TakeNumber(text, value);
+    return TakeNumber(text, value);
 }
 
 } // namespace
@@ -31,15 +39,13 @@ GeometryPosition ReadGeometryPosition(std::string_view geometry)
 {
     if (geometry.starts_with('='))
         geometry.remove_prefix(1);
-    if (!geometry.empty() && geometry.front() != '+' && geometry.front() != '-') {
+    if (!geometry.empty() && !StartsWithSign(geometry)) {
         int width = 0;
         int height = 0;
-        if (!TakeNumber(geometry, width) || geometry.empty() ||
-            (geometry.front() != 'x' && geometry.front() != 'X'))
+        if (!TakeNumber(geometry, width) || !(geometry.starts_with('x') || geometry.starts_with('X')))
             return {};
         geometry.remove_prefix(1);
-        if (geometry.empty() || geometry.front() == '+' || geometry.front() == '-' ||
-            !TakeNumber(geometry, height))
+        if (!TakeNumber(geometry, height))
             return {};
     }
     if (geometry.empty())
