@@ -98,7 +98,7 @@ stray|unexpected argument 'stray'
 TABLE
 
 # A geometry is read before the window is opened, so a usable one lets --version answer.
-for geometry in 500x400 =500x400+1+2 +0-0 -10+20 1X2; do
+for geometry in 500x400 =500x400+1+2 +0-0 -10+20 1X2 9x99+90-9; do
     run_headless -geometry "$geometry" --version
     [[ $code -eq 0 && $out == "phonebook $version" ]] || fail "-geometry $geometry --version: $(shown)"
 done
