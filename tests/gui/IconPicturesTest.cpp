@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("an image starting past the end is left out")
             << Ico({{png16, static_cast<quint32>(png16.size()), 100000}, Stored(png32)})
             << QList<QSize>{{32, 32}};
+        QByteArray counted = Ico({Stored(png16), Stored(png32)});
+        qToLittleEndian<quint16>(1, counted.data() + 4);
+        QTest::newRow("the count bounds the directory") << counted << QList<QSize>{{16, 16}};
         QByteArray cut = Ico({Stored(png16), Stored(png32)});
         cut.truncate(6 + 16);
         QTest::newRow("a directory cut short") << cut << QList<QSize>{};
