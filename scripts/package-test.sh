@@ -149,9 +149,12 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == phonebook ]] || fail "$deb: package is not named phonebook"
 [[ $(dpkg-deb -f "$deb" Version) == 1.0.0.0 ]] || fail "$deb: version is not 1.0.0.0"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-nanum libqt6widgets6 libc6 qt6-base-abi; do
+for needed in fonts-nanum libqt6widgets6 libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "$deb does not depend on $needed: Depends: $depends"
 done
+# Qt's private interface holds for one Qt release; a package that used it would break on the next.
+[[ ", $depends," != *", qt6-base-abi"[\ ,]* ]] ||
+    fail "$deb depends on qt6-base-abi (Qt's private interface, one Qt release only): Depends: $depends"
 step "$(basename "$deb"): Depends: $depends"
 # The package holds what cmake --install puts under /usr, no more and no less.
 if ! difference=$(diff <(files_under "$work/root") \

@@ -9,9 +9,12 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace platform::qt {
 
-QtBackend::QtBackend()
+QtBackend::QtBackend(std::optional<UserPosition> firstWindowPosition, bool firstWindowIconGiven)
+    : firstWindowPosition_(firstWindowPosition), firstWindowIconGiven_(firstWindowIconGiven)
 {
     // Widgets need the QApplication; made without it, the first peer would abort.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -25,7 +28,8 @@ std::unique_ptr<platform::backend::ApplicationPeer> QtBackend::CreateApplication
 
 std::unique_ptr<platform::backend::FormPeer> QtBackend::CreateFormPeer(TCustomForm &form)
 {
-    return std::make_unique<QtFormPeer>(form, fonts_);
+    return std::make_unique<QtFormPeer>(form, fonts_, std::exchange(firstWindowPosition_, std::nullopt),
+                                        std::exchange(firstWindowIconGiven_, false));
 }
 
 std::unique_ptr<platform::backend::PanelPeer> QtBackend::CreatePanelPeer(TPanel &)

@@ -3,7 +3,10 @@
 #include "forms/backend/Backend.h"
 #include "qt/QtFontMapping.h"
 #include "qt/QtTextConversion.h"
+#include "qt/QtUserPosition.h"
 #include "tree/TreePeerFactory.h"
+
+#include <optional>
 
 namespace platform::qt {
 
@@ -12,7 +15,10 @@ namespace platform::qt {
 class QtBackend final : public platform::backend::Backend, public platform::backend::TreePeerFactory
 {
 public:
-    QtBackend();
+    // `firstWindowPosition`: where the user asked the first window to open;
+    // `firstWindowIconGiven`: the user gave it an icon, which Qt sets.
+    explicit QtBackend(std::optional<UserPosition> firstWindowPosition = std::nullopt,
+                       bool firstWindowIconGiven = false);
 
     std::unique_ptr<platform::backend::ApplicationPeer>
     CreateApplicationPeer(TApplication &application) override;
@@ -27,6 +33,8 @@ public:
 private:
     QtTextConversion text_;
     FontCache fonts_;
+    std::optional<UserPosition> firstWindowPosition_;
+    bool firstWindowIconGiven_;
 };
 
 } // namespace platform::qt

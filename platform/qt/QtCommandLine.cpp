@@ -34,7 +34,6 @@ constexpr std::array kQtOptions{
     QtOption{"icon", true, false},
     QtOption{"name", true, false},
     QtOption{"qmljsdebugger", false, true},
-    QtOption{"reverse", false, false},
     QtOption{"widgetcount", false, false},
 
     QtOption{"nograb", false, false},
@@ -61,7 +60,6 @@ std::string Usage()
             "  -plugin NAME                loads an input plugin\n"
             "  -style NAME                 the widget style (Fusion, Windows)\n"
             "  -stylesheet FILE            applies a Qt style sheet\n"
-            "  -reverse                    lays the window out from right to left\n"
             "  -session ID                 restores the session ID\n"
             "  -qwindowgeometry, -qwindowicon, -qwindowtitle, -widgetcount, -qmljsdebugger=...\n"
             "  and, on X11: -display HOST:SCREEN, -geometry, -title, -icon, -name,\n"
@@ -95,7 +93,7 @@ std::string Problem(std::string_view before, std::string_view argument, std::str
 
 CommandLine Failed(std::string_view before, std::string_view argument, std::string_view after = {})
 {
-    return {CommandLine::Action::Error, Problem(before, argument, after)};
+    return {CommandLine::Action::Error, Problem(before, argument, after), std::nullopt, false};
 }
 
 const QtOption *FindQtOption(std::string_view name)
@@ -109,6 +107,7 @@ const QtOption *FindQtOption(std::string_view name)
 
 CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string &version)
 {
+    CommandLine read;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
@@ -117,9 +116,10 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
             break;
         }
         if (argument == "-h" || argument == "--help")
-            return {CommandLine::Action::Help, Usage()};
+            return {CommandLine::Action::Help, Usage(), std::nullopt, false};
         if (argument == "--version")
-            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n"};
+            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", std::nullopt,
+                    false};
         if (argument.size() < 2 || argument[0] != '-')
             return Failed("unexpected argument ", argument);
 
@@ -129,6 +129,10 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
         name = name.substr(0, equals);
         if (joined && (name == "help" || name == "version"))
             return Failed("", argument, " takes no value");
+        // The layout places, orders and aligns everything from the left, and
+        // its texts are Korean: a mirrored window would contradict it.
+        if (name == "reverse")
+            return Failed("", argument, " is not taken: the window is laid out from left to right");
         const QtOption *option = FindQtOption(name);
         if (!option)
             return Failed("unknown option ", argument);
@@ -137,10 +141,20 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
                           option->takesValue ? " takes its value as the next argument" : " takes no value");
         if (!joined && option->takesValue && ++i >= argc)
             return Failed("", argument, " needs a value");
+        if (name == "geometry" || name == "qwindowgeometry") {
+            const GeometryPosition geometry = ReadGeometryPosition(argv[i]);
+            if (!geometry.valid)
+                return Failed("", argument,
+                              " needs WIDTHxHEIGHT{+-}X{+-}Y, not '" + std::string(argv[i]) + "'");
+            if (geometry.position)
+                read.position = geometry.position;
+        }
+        if (name == "icon" || name == "qwindowicon")
+            read.icon = true;
         if (!joined && !option->takesValue && option->joinedValue)
             return Failed("", argument, " needs '=' and a value");
     }
-    return {};
+    return read;
 }
 
 std::string LeftOverError(int argc, const char *const *argv)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "qt/QtUserPosition.h"
+
+#include <optional>
 #include <string>
 
 // The command line as Linux programs have it: the program's own options,
@@ -18,6 +21,10 @@ struct CommandLine
     };
     Action action = Action::Run;
     std::string text;
+    // The last -geometry's or -qwindowgeometry's position, for the first window.
+    std::optional<UserPosition> position;
+    // Whether -icon or -qwindowicon gave the first window an icon, which Qt sets.
+    bool icon = false;
 };
 
 // Reads argv without changing it. `version` is what --version names.

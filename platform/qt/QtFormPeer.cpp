@@ -2,17 +2,14 @@
 
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "qt/QtIconPictures.h"
 #include "qt/QtScreenFit.h"
 #include "text/WideString.h"
 
 #include <QAccessibleWidget>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -109,12 +106,17 @@ private:
 
 } // namespace
 
-QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts)
+QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition,
+                       bool userIcon)
     : QtControlPeer(new FormWindow(form), fonts), window_(static_cast<FormWindow *>(Widget())),
-      scrollArea_(new QScrollArea(window_)), content_(new QWidget)
+      scrollArea_(new QScrollArea(window_)), content_(new QWidget), userPosition_(userPosition),
+      userIcon_(userIcon)
 {
     QAccessible::installFactory(&FormWindowAccessible);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The layout places, orders and aligns everything from the left: under a
+    // right-to-left application direction the window stays as declared.
+    window_->setLayoutDirection(Qt::LeftToRight);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window may get as small as the user makes it; its contents scroll.
@@ -208,6 +210,8 @@ void QtFormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 
 void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 {
+    if (userIcon_)
+        return;
     iconPicture_ =
         QByteArray(reinterpret_cast<const char *>(picture.data()), static_cast<qsizetype>(picture.size()));
     if (const QWindow *handle = window_->windowHandle(); handle && handle->isExposed())
@@ -216,27 +220,30 @@ void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 
 void QtFormPeer::ApplyIcon()
 {
-    if (!iconPicture_.isEmpty()) {
-        // The picture is a PNG: said so, the reader does not load every image
-        // format plugin to ask which of them knows it.
-        QBuffer buffer(&iconPicture_);
-        QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
-        if (const QImage picture = reader.read(); !picture.isNull())
-            window_->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
-    }
+    if (const QIcon icon = IconFromPictures(iconPicture_); !icon.isNull())
+        window_->setWindowIcon(icon);
     iconPicture_.clear();
+}
+
+QPoint QtFormPeer::FirstPosition() const
+{
+    const QScreen *screen = window_->screen();
+    if (!userPosition_ || !screen)
+        return {requestedPosition_.X, requestedPosition_.Y};
+    return FramePosition(*userPosition_, window_->frameGeometry().size(), screen->virtualGeometry());
 }
 
 void QtFormPeer::Show()
 {
     if (!window_->isVisible()) {
-        const QPoint requested(requestedPosition_.X, requestedPosition_.Y);
-        FitOnScreen(requested);
+        FitOnScreen(FirstPosition());
         window_->createWinId();
         if (QWindow *handle = window_->windowHandle())
-            new FirstExposeWatcher(*handle, [this, requested] {
-                FitOnScreen(requested);
+            new FirstExposeWatcher(*handle, [this] {
+                // Framed now: a place counted from the right or bottom edge
+                // takes the frame's own size.
+                FitOnScreen(FirstPosition());
+                userPosition_.reset();
                 // The icon is nothing the first picture needs: it follows the
                 // paint this exposure brings.
                 QMetaObject::invokeMethod(

@@ -2,8 +2,11 @@
 
 #include "forms/backend/FormPeer.h"
 #include "qt/QtControlPeer.h"
+#include "qt/QtUserPosition.h"
 
 #include <QByteArray>
+
+#include <optional>
 
 class QPoint;
 class QScrollArea;
@@ -18,7 +21,11 @@ class FormWindow;
 class QtFormPeer final : public QtControlPeer, public platform::backend::FormPeer
 {
 public:
-    QtFormPeer(TCustomForm &form, FontCache &fonts);
+    // `userPosition`: where the user asked this window to open, which wins
+    // over the form's own place when it is first shown; `userIcon`: the user
+    // gave it an icon, which wins over the form's.
+    QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPosition> userPosition = std::nullopt,
+               bool userIcon = false);
 
     QWidget *Container() const noexcept override;
 
@@ -45,6 +52,9 @@ private:
     // Puts the frame at `requested`, or as near as keeps all of it on that
     // point's screen (see QtScreenFit.h).
     void FitOnScreen(const QPoint &requested);
+    // Where the frame goes as the window is first shown: the user's place, if
+    // given, else the form's.
+    QPoint FirstPosition() const;
     // Sets the icon SetIcon was given, once the window has first been painted.
     void ApplyIcon();
 
@@ -52,6 +62,8 @@ private:
     QScrollArea *scrollArea_;
     QWidget *content_;
     TPoint requestedPosition_{-1, -1};
+    std::optional<UserPosition> userPosition_;
+    bool userIcon_;
     QByteArray iconPicture_; // until the window has first been painted
 };
 

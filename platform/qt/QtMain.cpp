@@ -4,7 +4,6 @@
 #include "forms/EntryPoint.h"
 #include "qt/QtBackend.h"
 #include "qt/QtCommandLine.h"
-#include "qt/QtTextScale.h"
 #include "qt/QtWindowOpenFailure.h"
 
 #include <QApplication>
@@ -41,7 +40,9 @@ std::optional<int> Answer(const platform::qt::CommandLine &commandLine)
 
 int main(int argc, char **argv)
 {
-    if (const auto exitCode = Answer(platform::qt::ReadCommandLine(argc, argv, PHONEBOOK_VERSION)))
+    const platform::qt::CommandLine commandLine =
+        platform::qt::ReadCommandLine(argc, argv, PHONEBOOK_VERSION);
+    if (const auto exitCode = Answer(commandLine))
         return *exitCode;
     // A Wayland shell finds the window's name and icon by its app id, which
     // is the desktop entry's id.
@@ -56,9 +57,9 @@ int main(int argc, char **argv)
         return platform::qt::kUsageExitCode;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::qt::FollowDesktopTextScale(qt);
 
-    TApplication application(std::make_unique<platform::qt::QtBackend>());
+    TApplication application(
+        std::make_unique<platform::qt::QtBackend>(commandLine.position, commandLine.icon));
     const platform::EntryArguments arguments{argc, argv};
     return GuiMain(arguments);
 }

@@ -140,7 +140,9 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
 
     m_header->setModel(m_headerModel);
     m_header->setStretchLastSection(false);
-    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The layout's left is the screen's left: a painter follows the
+    // application's direction, so every left here is an absolute one.
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_header->setFirstSectionMovable(true);
     m_header->setFocusPolicy(Qt::NoFocus);
     m_header->setHighlightSections(false);
@@ -419,12 +421,12 @@ void QtTreeView::paintRow(QPainter &painter, const RowPaint &row)
         const QRect textRect = ToQRect(cell.text);
         const QColor ink = highlight ? colors.selectedText : colors.text;
         painter.setPen(ink);
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (cell.staticText) {
             const QRect staticRect = ToQRect(cell.StaticTextRect(metrics.horizontalAdvance(text)));
             painter.setPen(colors.staticText);
-            painter.drawText(staticRect, Qt::AlignVCenter | Qt::AlignLeft,
+            painter.drawText(staticRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute,
                              cellText(row.node, cell.column, ttStatic));
         }
         if (cell.focusFrame)

@@ -3,12 +3,14 @@
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
 #include "win32/Win32Dpi.h"
+#include "win32/Win32Icons.h"
 #include "win32/Win32ScrollBars.h"
 #include "win32/Win32WorkAreaFit.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -20,13 +22,6 @@ constexpr int scrollLine = 20;
 bool ModifierDown(int key) noexcept
 {
     return ::GetKeyState(key) < 0;
-}
-
-IconHandle LoadMainIcon(int sizeMetric)
-{
-    const int size = ::GetSystemMetrics(sizeMetric);
-    return IconHandle(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
 BOOL CALLBACK TellDpiChanged(HWND window, LPARAM)
@@ -106,12 +101,21 @@ void Win32FormPeer::SetTabChain(const std::vector<ControlPeer *> &chain)
 void Win32FormPeer::SetIcon(std::span<const unsigned char>)
 {
     // The bytes are the icon's group, which only lists its images; the
-    // system loads them from the same resource by name, each use at the size
-    // that suits it.
-    bigIcon_ = LoadMainIcon(SM_CXICON);
-    smallIcon_ = LoadMainIcon(SM_CXSMICON);
-    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    // system loads them from the same resource by name.
+    hasIcon_ = true;
+    LoadIcons();
+}
+
+void Win32FormPeer::LoadIcons()
+{
+    const UINT dpi = DpiOf(Handle());
+    IconHandle large = LoadResourceIcon(L"MAINICON", IconSizeFor(SM_CXICON, dpi));
+    IconHandle little = LoadResourceIcon(L"MAINICON", IconSizeFor(SM_CXSMICON, dpi));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little.get()));
+    // The window no longer shows the icons it had: they can go.
+    bigIcon_ = std::move(large);
+    smallIcon_ = std::move(little);
 }
 
 void Win32FormPeer::Show()
@@ -229,6 +233,8 @@ void Win32FormPeer::MovedToDpi(UINT dpi, const RECT &suggested)
     // area.
     DpiChanged();
     ::EnumChildWindows(Handle(), TellDpiChanged, 0);
+    if (hasIcon_)
+        LoadIcons();
     MoveFrame(FitToWorkArea(suggested));
     UpdateScrolling();
 }

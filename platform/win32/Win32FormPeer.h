@@ -51,6 +51,8 @@ private:
     void UpdateScrolling();
     void Scroll(int bar, int request);
     void MoveFocus(bool forward);
+    // The icons at the size of the system's at the window's density.
+    void LoadIcons();
 
     TCustomForm &form_;
     IconHandle bigIcon_;
@@ -65,6 +67,7 @@ private:
     std::vector<HWND> tabChain_;
     HWND lastFocus_ = nullptr;
     bool updatingScroll_ = false;
+    bool hasIcon_ = false;
 };
 
 } // namespace platform::win32

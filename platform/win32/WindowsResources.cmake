@@ -2,7 +2,8 @@
 #
 # The Windows counterpart of phonebook_embed_resources: the same files become the executable's own resources,
 # compiled by the resource compiler (windres) and found by the backend with FindResourceW. Each PNG icon is
-# made into an .ico of 16, 32, 48 and 256 px with ImageMagick; the version record is written from the JSON
+# made into an .ico of every size a window or Explorer asks for at 100 to 200 % (cmake/IconFile.cmake); the
+# version record is written from the JSON
 # version description (the one the Linux build embeds as it is). The resource script is generated at build
 # time, so that a change of any of the files rebuilds it.
 #
@@ -10,13 +11,10 @@
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     enable_language(RC)
+    include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/IconFile.cmake)
 endif()
 
 function(phonebook_windows_resources target)
-    find_program(PHONEBOOK_CONVERT NAMES convert magick DOC "ImageMagick's convert, which makes the icons")
-    if(NOT PHONEBOOK_CONVERT)
-        message(FATAL_ERROR "phonebook_windows_resources: ImageMagick's 'convert' is needed (package imagemagick)")
-    endif()
     set(args ${ARGN})
     set(entries "")
     set(depends "")
@@ -33,11 +31,7 @@ function(phonebook_windows_resources target)
         list(APPEND sources "${path}")
         if(keyword STREQUAL "ICON")
             set(ico "${CMAKE_CURRENT_BINARY_DIR}/${name}.ico")
-            add_custom_command(OUTPUT "${ico}"
-                COMMAND "${PHONEBOOK_CONVERT}" "${path}" -define icon:auto-resize=256,48,32,16 "${ico}"
-                DEPENDS "${path}"
-                COMMENT "Making the icon ${name}"
-                VERBATIM)
+            phonebook_icon_file("${ico}" "${path}" SIZES ${PHONEBOOK_WINDOWS_ICON_SIZES})
             set(path "${ico}")
         elseif(NOT keyword MATCHES "^(RCDATA|VERSION)$")
             message(FATAL_ERROR "phonebook_windows_resources: unknown resource type '${keyword}' (RCDATA, ICON, VERSION)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the embedded resources back out of a built executable, the way a file-properties viewer would,
-# and checks the version record field by field, the icon's PNG signature and that the main form exists.
+# and checks the version record field by field, the icon's images and that the main form exists.
 # Usage: check_version_record.sh <executable>
 set -euo pipefail
 
@@ -28,7 +28,7 @@ dump_section() {
 }
 
 dump_section .rsrc.version.VERSIONINFO version.json
-dump_section .rsrc.icon.MAINICON mainicon.png
+dump_section .rsrc.icon.MAINICON mainicon.ico
 dump_section .rsrc.rcdata.TFORM1 tform1.json
 
 if [[ ! -s $work/tform1.json ]]; then
@@ -36,9 +36,10 @@ if [[ ! -s $work/tform1.json ]]; then
     exit 1
 fi
 
-png_signature=$(head -c 8 "$work/mainicon.png" | od -An -tx1 | tr -d ' \n')
-if [[ $png_signature != 89504e470d0a1a0a ]]; then
-    echo "FAIL: section .rsrc.icon.MAINICON does not start with the PNG signature (got '$png_signature')" >&2
+# The window's icon: every size the package installs into the hicolor theme, each a PNG.
+images=$(python3 "$(dirname "${BASH_SOURCE[0]}")/ico_images.py" "$work/mainicon.ico" | tr '\n' ' ')
+if [[ $images != "16:png 24:png 32:png 48:png 64:png 128:png 256:png " ]]; then
+    echo "FAIL: section .rsrc.icon.MAINICON holds the images '$images', not 16 to 256 px as PNG" >&2
     exit 1
 fi
 

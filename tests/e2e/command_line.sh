@@ -40,8 +40,10 @@ done
 for documented in --help --version -platform -style -display; do
     grep -q -- "^ .*$documented\b" "$work/out" || fail "--help does not list $documented: $(shown)"
 done
+# A mirrored window is refused (see docs/linux-desktop.md), so --help does not offer one.
+! grep -q -- '-reverse' "$work/out" || fail "--help lists -reverse, which is refused: $(shown)"
 echo "ok: --help prints $(wc -l <"$work/out") lines of usage and exits 0"
-for arguments in --version "-style fusion --version" "-style=fusion -reverse --version"; do
+for arguments in --version "-style fusion --version" "-style=fusion -nograb --version"; do
     # shellcheck disable=SC2086 # one argument a word
     run_headless $arguments
     [[ $code -eq 0 && -z $err && $out == "phonebook $version" ]] || fail "$arguments: $(shown)"
@@ -77,10 +79,30 @@ stray|unexpected argument 'stray'
 -style|'-style' needs a value
 --help=yes|'--help=yes' takes no value
 --version=2|'--version=2' takes no value
--reverse=1|'-reverse=1' takes no value
+-reverse|'-reverse' is not taken: the window is laid out from left to right
+--reverse|'--reverse' is not taken: the window is laid out from left to right
+-reverse=1|'-reverse=1' is not taken: the window is laid out from left to right
+-style fusion -reverse --version|'-reverse' is not taken: the window is laid out from left to right
 -platform=xcb|'-platform=xcb' takes its value as the next argument
 -qmljsdebugger|'-qmljsdebugger' needs '=' and a value
+-geometry abc|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not 'abc'
+-geometry 500x|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '500x'
+-geometry x400+1+2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not 'x400+1+2'
+-geometry +100|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100'
+-geometry +100+|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+100+'
+-geometry 5x4+1+2+3|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4+1+2+3'
+-geometry 5x4x1+2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4x1+2'
+-geometry 5x4+1x2|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '5x4+1x2'
+-qwindowgeometry +-1+2|'-qwindowgeometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '+-1+2'
+-geometry 500x400+99999999999+0|'-geometry' needs WIDTHxHEIGHT{+-}X{+-}Y, not '500x400+99999999999+0'
 TABLE
+
+# A geometry is read before the window is opened, so a usable one lets --version answer.
+for geometry in 500x400 =500x400+1+2 +0-0 -10+20 1X2 9x99+90-9; do
+    run_headless -geometry "$geometry" --version
+    [[ $code -eq 0 && $out == "phonebook $version" ]] || fail "-geometry $geometry --version: $(shown)"
+done
+echo "ok: usable geometries pass"
 
 # An option Qt knows only on another platform is left over once Qt has taken its own.
 set +e
@@ -118,8 +140,19 @@ env -u DISPLAY QT_QPA_PLATFORM=xcb "$exe" -display "$display" >"$work/app.log" 2
 app_pid=$!
 wid=$(find_window Form1)
 button_pixels "$wid" >"$work/default.txt"
+import -window "$wid" "$work/default.png"
 stop_process "$app_pid"
 echo "ok: -display $display opens the window there without DISPLAY"
+
+# Under a right-to-left locale the window stays as the layout declares it, left to right.
+LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 LANGUAGE=he QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=$(find_window Form1)
+import -window "$wid" "$work/hebrew.png"
+stop_process "$app_pid"
+differing=$(compare -metric AE "$work/default.png" "$work/hebrew.png" null: 2>&1) || true
+[[ $differing == 0 ]] || fail "under a Hebrew locale the window is drawn otherwise ($differing pixels differ)"
+echo "ok: under a Hebrew locale the window is drawn as under the default one"
 
 # -style reaches Qt: the same button in another style is drawn differently, and alike in the same one.
 for style in Windows Fusion; do

@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# The desktop's text scaling: with Xft.dpi set on a private Xvfb (xrdb, before the program starts), the
-# real window's client area, strip, button, header, rows, indent, columns and text all follow Xft.dpi / 96.
-# At each density the client size read back with xwininfo must be the declared 862x606 scaled with the
-# layout's rounding (nearest pixel, halves away from zero; at a fractional ratio, give or take the pixel
-# that Qt's rounding of the window's edges takes); the strip must end on the device row where the
-# list begins; every column's caption must lie in its scaled header cell; and after three presses the rows
-# area must match, pixel for pixel, a reference drawn at the same ratio (tests/e2e/ListReference --ratio).
-# QT_SCALE_FACTOR, when set, multiplies every density. Prints the geometry at each density.
-# Usage: dpi_e2e.sh <phonebook-executable> <list-reference-tool> DPI...
+# The desktop's text scaling and the user's own settings for Qt's scaling (QT_SCALE_FACTOR,
+# QT_SCREEN_SCALE_FACTORS, QT_ENABLE_HIGHDPI_SCALING, QT_SCALE_FACTOR_ROUNDING_POLICY, QT_USE_PHYSICAL_DPI, as
+# the environment the script runs in gives them): with Xft.dpi set on a private Xvfb (xrdb, before the
+# programs start), the phone book gets what a plain Qt program of its shape gets (tests/e2e/PlainQtWindow).
+# At each density the real window's client area, read back with xwininfo, must be the plain program's, and
+# the device-pixel ratio and the point-sized font's device pixels that the program's own process entry gets
+# (tests/e2e/ScaleProbe) must be the plain program's. At that ratio the client area must be the declared
+# 862x606 scaled with the layout's rounding (nearest pixel, halves away from zero; at a fractional ratio,
+# give or take the pixel that Qt's rounding of the window's edges takes); the strip must end on the device
+# row where the list begins; every column's caption must lie in its scaled header cell; and after three
+# presses the rows area must match, pixel for pixel, a reference drawn at the same ratio
+# (tests/e2e/ListReference --ratio). Prints the geometry at each density.
+# Usage: dpi_e2e.sh <phonebook-executable> <scale-probe> <plain-qt-window> <list-reference-tool> DPI...
 set -euo pipefail
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-[[ $# -ge 3 && -x $1 && -x $2 ]] || fail "usage: $0 <phonebook-executable> <list-reference-tool> DPI..."
+[[ $# -ge 5 && -x $1 && -x $2 && -x $3 && -x $4 ]] ||
+    fail "usage: $0 <phonebook-executable> <scale-probe> <plain-qt-window> <list-reference-tool> DPI..."
 exe=$1
-reference_tool=$2
-shift 2
+probe=$2
+plain=$3
+reference_tool=$4
+shift 4
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/x_session.sh
@@ -29,20 +36,12 @@ for tool in xrdb xdotool xwininfo xprop import convert compare; do
 done
 
 xsession_scratch
-app_exited() {
-    ! kill -0 "$app_pid" 2>/dev/null
-}
-app_output() {
-    if [[ -s $work/app.log ]]; then
-        printf '\n--- program output ---\n%s' "$(cat "$work/app.log")"
-    fi
-}
+xsession_program_helpers
 fingerprint() {
     import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum
 }
 
-# The density a layout pixel is drawn at: Xft.dpi times Qt's global factor, in whole dots per inch.
-global=${QT_SCALE_FACTOR:-1}
+# The density a layout pixel is drawn at, in whole dots per inch: the plain program's ratio times 96.
 density=96
 # A layout size at the density: the nearest device pixel, halves away from zero (sizes are positive).
 scaled() {
@@ -52,20 +51,61 @@ ratio() {
     awk -v d="$density" 'BEGIN { printf "%g", d / 96 }'
 }
 
-# Room for the window at 2x (1724x1212 and its frame), so that no density has it shrunk to the screen.
-xsession_start --wm --dbus -- -screen 0 3840x2400x24
-frame=
+# x, y, width and height of window $1's client area.
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# Starts a program with the session's settings and sets wid to its window titled $1; the rest is the command.
+start_window() {
+    local title=$1
+    shift
+    QT_QPA_PLATFORM=xcb "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wid=$(find_window "$title")
+}
+# The line PrintScaleOnceShown (tests/e2e/PointFontProbe.h) writes, once the program has written it.
+scale_line() {
+    wait_until 10 grep -q '^ratio ' "$work/app.log" || fail "$1 wrote no ratio$(app_output)"
+    grep -m 1 '^ratio ' "$work/app.log"
+}
+
+# Room for the window at 4x (3448x2424 and its frame), so that no setting has it shrunk to the screen.
+xsession_start --wm --dbus -- -screen 0 3840x2560x24
+
+# The list's frame, in layout units: from the window at a ratio of 1, whatever the user set.
+env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING=0 QT_QPA_PLATFORM=xcb "$exe" \
+    >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=$(find_window Form1)
+wait_painted || fail "the window at a ratio of 1 kept changing"
+import -window "$wid" "$work/unscaled.png" || fail "cannot take a screenshot of window $wid"
+read -r _ _ client_w client_h < <(client_geometry "$wid")
+find_list_frame --bottom "$work/unscaled.png" "$client_w" "$client_h"
+stop_process "$app_pid"
+
 for dpi in "$@"; do
-    density=$(awk -v d="$dpi" -v g="$global" 'BEGIN { printf "%d", d * g + 0.5 }')
     # The window manager holds the server, so the resource outlives xrdb's connection.
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb cannot set Xft.dpi"
     [[ $(xrdb -query) == *"Xft.dpi:"*"$dpi"* ]] || fail "Xft.dpi is not $dpi: $(xrdb -query)"
-    QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    wid=$(find_window Form1)
-    read -r client_x client_y client_w client_h < <(xwininfo -id "$wid" | awk '
-        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
+
+    # What Qt gives a plain program, and the phone book's process entry, under the same settings.
+    start_window Plain "$plain"
+    read -r _ _ plain_w plain_h < <(client_geometry "$wid")
+    plain_scale=$(scale_line "the plain Qt program")
+    stop_process "$app_pid"
+    start_window Form1 "$probe"
+    probe_scale=$(scale_line "the scale probe")
+    stop_process "$app_pid"
+    [[ $probe_scale == "$plain_scale" ]] ||
+        fail "at $dpi dpi the phone book gets '$probe_scale', the plain Qt program '$plain_scale'"
+    read -r _ plain_ratio _ font_px <<<"$plain_scale"
+    density=$(awk -v r="$plain_ratio" 'BEGIN { printf "%d", r * 96 + 0.5 }')
+
+    start_window Form1 "$exe"
+    read -r client_x client_y client_w client_h < <(client_geometry "$wid")
+    [[ ${client_w}x$client_h == "${plain_w}x$plain_h" ]] ||
+        fail "at $dpi dpi the client area is ${client_w}x${client_h}, the plain Qt program's ${plain_w}x${plain_h}"
     # At a fractional ratio Qt rounds the window's edges, not its size, so either may lose a pixel.
     slack=$((density % 96 == 0 ? 0 : 1))
     within() {
@@ -85,14 +125,6 @@ for dpi in "$@"; do
     done
     shot=$work/window-$dpi.png
     import -window "$wid" "$shot" || fail "cannot take a screenshot of window $wid"
-
-    # The list's frame, in layout units: found at the first density, which must be a whole ratio.
-    if [[ -z $frame ]]; then
-        [[ $((density % 96)) -eq 0 ]] || fail "the first density ($density) must be a multiple of 96"
-        find_list_frame --bottom "$shot" "$client_w" "$client_h"
-        [[ $((frame * 96 % density)) -eq 0 ]] || fail "a frame of $frame device pixels at $density dpi"
-        frame=$((frame * 96 / density))
-    fi
 
     # The strip's bevel ends on the device row where the list begins.
     seam=$(scaled "$list_top")
@@ -147,8 +179,9 @@ for dpi in "$@"; do
 
     stop_process "$app_pid"
     app_pid=
-    echo "ok: Xft.dpi $dpi: client ${client_w}x${client_h} at $client_x,$client_y, strip to row $seam," \
+    echo "ok: Xft.dpi $dpi: ratio $plain_ratio and a point-sized font of $font_px px as the plain Qt program," \
+        "client ${client_w}x${client_h} at $client_x,$client_y, strip to row $seam," \
         "button $(scaled 97)x$(scaled 25) at $(scaled 32),$(scaled 8), header $(scaled "$header_h")," \
         "rows $(scaled "$row_h"), columns $(scaled 200) $(scaled 200) $(scaled 70); the rows area matches"
 done
-echo "OK: the window follows Xft.dpi at $*"
+echo "OK: the window scales as a plain Qt program does, at Xft.dpi $*"

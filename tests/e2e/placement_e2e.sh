@@ -46,19 +46,6 @@ QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 wid=$(find_window Form1)
 
-read_frame() {
-    local info extents
-    info=$(xwininfo -id "$wid") || return 1
-    extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    [[ -n $extents ]] || return 1
-    local x y w h l r t b
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/.*Width: *//p' <<<"$info")
-    h=$(sed -n 's/.*Height: *//p' <<<"$info")
-    IFS=, read -r l r t b <<<"$extents"
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $w $h"
-}
 # Declared values in device pixels. A logical pixel rounds to device pixels either way, so a frame moved
 # or shrunk to the screen's edge may stop up to 3 device pixels short of it (but never beyond).
 scaled() {
@@ -88,7 +75,7 @@ check_axis() {
     fi
 }
 check_frame() {
-    frame=$(read_frame) || fail "could not read the frame of window $wid$(app_output)"
+    frame=$(frame_of "$wid") || fail "could not read the frame of window $wid$(app_output)"
     read -r fx fy fw fh cw ch <<<"$frame"
     check_axis x "$fx" "$fw" "$cw" "$screen_w" 515 862
     check_axis y "$fy" "$fh" "$ch" "$screen_h" 137 606

@@ -19,6 +19,11 @@
 #                        the window itself was missed by the manager's key grab, so no close was asked for:
 #                        it is sent again, up to 5 times in all. Fails saying whether the window was still
 #                        shown (the close went unanswered) or gone (the program did not end after it).
+#   xsession_program_helpers  defines the caller's app_exited (the program $app_pid has gone) and app_output
+#                        (what it wrote to $work/app.log, for a failure message) for a program run that way.
+#   frame_of WID         prints window WID's frame (x y width height, its client area from xwininfo widened
+#                        by _NET_FRAME_EXTENTS) and its client's width and height; returns 1 until the window
+#                        manager has framed it.
 # Whatever is fatal goes through the caller's fail MESSAGE, which must print it and exit.
 
 xsession_dir=
@@ -68,6 +73,30 @@ find_window() {
         fail "no visible window titled '$title' appeared within $seconds s$(app_output)"
     fi
     echo "$wid"
+}
+
+xsession_program_helpers() {
+    app_exited() {
+        ! kill -0 "$app_pid" 2>/dev/null
+    }
+    app_output() {
+        if [[ -s $work/app.log ]]; then
+            printf '\n--- program output ---\n%s' "$(cat "$work/app.log")"
+        fi
+    }
+}
+
+frame_of() {
+    local info extents x y w h l r t b
+    info=$(xwininfo -id "$1") || return 1
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [[ -n $extents ]] || return 1
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    IFS=, read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $w $h"
 }
 
 # True once window $1 is the manager's active window and has the keyboard focus.

@@ -81,6 +81,10 @@ private slots:
         QCOMPARE(window->frameGeometry().topLeft(), QPoint(515, 137));
         QCOMPARE(window->size(), QSize(862, 606));
         QTRY_VERIFY(!window->windowIcon().isNull()); // set once the window was first painted
+        // Every size the desktop installs, so that the window list need not scale 256 px down.
+        const QList<QSize> iconSizes{{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                                     {64, 64}, {128, 128}, {256, 256}};
+        QCOMPARE(window->windowIcon().availableSizes(), iconSizes);
         QCOMPARE(panel->geometry(), QRect(0, 0, 862, 41));
         QCOMPARE(button->geometry(), QRect(32, 8, 97, 25));
         QCOMPARE(button->text(), QString("노드 추가"));

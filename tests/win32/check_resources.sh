@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reads the resources back out of a built Windows executable, the way a file-properties viewer would: the
 # main form's layout (RCDATA TFORM1, byte for byte the layout description), the icon (group MAINICON with
-# 16, 32, 48 and 256 px images, the largest the program's picture) and the version record, field by field
-# against the version description.
+# 16, 20, 24, 32, 40, 48 and 64 px images as bitmaps and 256 px as PNG, the largest the program's picture) and
+# the version record, field by field against the version description.
 # Usage: check_resources.sh <phonebook.exe> <phonebook-source-dir>
 set -euo pipefail
 
@@ -41,7 +41,12 @@ cmp -s "$work/tform1.json" "$sources/phonebook.layout.json" ||
 extract 14 MAINICON mainicon.ico
 sizes=$(icotool -l "$work/mainicon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' |
     sort -n | tr '\n' ' ')
-[[ $sizes == "16x16 32x32 48x48 256x256 " ]] || fail "MAINICON holds the images '$sizes', expected 16, 32, 48, 256"
+[[ $sizes == "16x16 20x20 24x24 32x32 40x40 48x48 64x64 256x256 " ]] ||
+    fail "MAINICON holds the images '$sizes', expected 16, 20, 24, 32, 40, 48, 64, 256"
+# How each image is stored: PNG from 256 px (read since Vista, a fraction of the size), bitmaps below.
+storage=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/ico_images.py" "$work/mainicon.ico" | tr '\n' ' ')
+[[ $storage == "16:bmp 20:bmp 24:bmp 32:bmp 40:bmp 48:bmp 64:bmp 256:png " ]] ||
+    fail "MAINICON's images are not stored as bitmaps below 256 px and PNG at 256: $storage"
 icotool -x -w 256 -o "$work/mainicon-256.png" "$work/mainicon.ico"
 difference=$(compare -metric AE "$work/mainicon-256.png" "$sources/mainicon.png" null: 2>&1) || true
 [[ $difference == 0 ]] || fail "MAINICON's 256 px image is not the program's picture ($difference pixels differ)"
@@ -129,4 +134,4 @@ if problems:
     sys.exit("FAIL: the version record is wrong:\n  " + "\n  ".join(problems))
 PY
 
-echo "OK: TFORM1, MAINICON (16, 32, 48, 256 px) and the version record are in $exe"
+echo "OK: TFORM1, MAINICON (16 to 64 px as bitmaps, 256 px as PNG) and the version record are in $exe"
