@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads the test prefix's font settings back from Wine's registry, as Wine's own programs read them, and
 fails unless Hangul has a face wherever Wine and the installer draw the system's text: each face they ask
-for linked to NanumGothic, 굴림 standing in for NanumGothic, the caption drawn in 굴림, and NanumGothic
+for linked to NanumGothic, 굴림 standing in for NanumGothic, the caption drawn in 굴림 (regular), and NanumGothic
 itself registered. In a 64-bit prefix both registry views are read: the installer is a 32-bit program.
 Needs WINEPREFIX as scripts/test-win32.sh sets it."""
 import os
@@ -30,8 +30,8 @@ def export(key, view):
     # Outside the prefix, which other tests copy meanwhile.
     with tempfile.TemporaryDirectory() as scratch:
         path = os.path.join(scratch, "key.reg")
-        windows_path = subprocess.run(["winepath", "-w", path], capture_output=True, text=True,
-                                      check=True).stdout.strip()
+        # Wine's drive Z: is the root.
+        windows_path = "Z:" + path.replace("/", "\\")
         subprocess.run(["wine", "reg", "export", key, windows_path, "/y", view], capture_output=True)
         if not os.path.exists(path):
             sys.exit(f"FAIL: cannot export {key} ({view})")
@@ -78,8 +78,8 @@ def main():
     else:
         face = caption[1][28:].decode("utf-16-le").split("\0")[0]
         weight = int.from_bytes(caption[1][16:20], "little")
-        if (face, weight) != ("굴림", 700):
-            failures.append(f"{CAPTION[1]}: face {face!r} weight {weight}, expected '굴림' 700")
+        if (face, weight) != ("굴림", 400):
+            failures.append(f"{CAPTION[1]}: face {face!r} weight {weight}, expected '굴림' 400")
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
     if failures:

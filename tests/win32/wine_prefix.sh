@@ -27,10 +27,10 @@ _wine_prefix_hex() {
 _wine_prefix_multi_string() {
     printf '%s\0\0' "$1" | iconv -f UTF-8 -t UTF-16LE | _wine_prefix_hex
 }
-# The caption's LOGFONTW as Wine's own (8 pt at 96 dpi, bold), in face $1.
+# The caption's LOGFONTW: 8 pt at 96 dpi, regular, in face $1.
 _wine_prefix_caption_font() {
     {
-        printf '\xf5\xff\xff\xff' && head -c 12 /dev/zero && printf '\xbc\x02' && head -c 9 /dev/zero && printf '\x22'
+        printf '\xf5\xff\xff\xff' && head -c 12 /dev/zero && printf '\x90\x01' && head -c 9 /dev/zero && printf '\x22'
         printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE
         head -c $((64 - $(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | wc -c))) /dev/zero
     } | _wine_prefix_hex
@@ -63,8 +63,8 @@ wine_prefix_make() {
         printf 'Windows Registry Editor Version 5.00\r\n\r\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
         if [[ ${PHONEBOOK_WINE_FONT_LINKS:-on} != off ]]; then
-            # A bold face takes no link (bold Tahoma draws Hangul as boxes whatever the link names): the
-            # captions are drawn in 굴림, as a Korean system's cover Hangul.
+            # Wine's caption face is a bold MS Shell Dlg, and a bold face takes no link (it draws Hangul as boxes
+            # whatever the link names): the captions are drawn in 굴림, regular, as a Korean system's are.
             printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n"CaptionFont"=hex:%s\r\n\r\n' \
                 "$(_wine_prefix_caption_font "$wine_prefix_caption_face")"
             printf '[%s]\r\n' "$wine_prefix_link_key"
