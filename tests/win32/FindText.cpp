@@ -6,7 +6,8 @@
 //   FindText <screenshot.bmp> <texts.txt>
 // Each line of texts.txt (UTF-8, so that no code page stands in between):
 //   dark|light <TAB> face <TAB> pixel height <TAB> weight <TAB> text
-// "dark" is dark text on a lighter ground, "light" light text on a darker one.
+// "dark" is dark text on a lighter ground, "light" light text on a darker one, "either" one of the two (a
+// caption, whose colours follow whether its window is active).
 // The words of a text must stand in order on one line. Exits 0 when every text
 // is found, 1 naming the words that are not.
 #include <windows.h>
@@ -39,34 +40,36 @@ int luminance(DWORD pixel)
     return (r * 299 + g * 587 + b * 114) / 1000;
 }
 
-// Ink is a pixel covered at least half by black (dark text) or white (light text) over its ground, the
-// lightest (or darkest) pixel near it: the same glyph on a white page, a grey box or a blue caption gives the
-// same ink.
+// Ink is a pixel nearer the text's colour than its ground's, both taken as the darkest and lightest pixels
+// near it: the same glyph on a white page, a grey box or a caption of either colour gives the same ink.
 InkMap inkOf(const std::vector<DWORD> &pixels, int width, int height, bool darkText)
 {
     constexpr int reach = 4;
     std::vector<int> level(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
         level[i] = darkText ? luminance(pixels[i]) : 255 - luminance(pixels[i]);
-    // The ground: the highest level within reach, across and then down.
-    std::vector<int> across(level.size()), ground(level.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int most = 0;
-            for (int dx = std::max(0, x - reach); dx <= std::min(width - 1, x + reach); ++dx)
-                most = std::max(most, level[static_cast<size_t>(y) * width + dx]);
-            across[static_cast<size_t>(y) * width + x] = most;
-        }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int most = 0;
-            for (int dy = std::max(0, y - reach); dy <= std::min(height - 1, y + reach); ++dy)
-                most = std::max(most, across[static_cast<size_t>(dy) * width + x]);
-            ground[static_cast<size_t>(y) * width + x] = most;
-        }
+    // The extremes within reach along one axis ((1, 0) across, (0, 1) down).
+    const auto along = [&](const std::vector<int> &from, bool highest, int stepX, int stepY) {
+        std::vector<int> to(from.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int most = from[static_cast<size_t>(y) * width + x];
+                for (int d = -reach; d <= reach; ++d) {
+                    const int nx = x + d * stepX, ny = y + d * stepY;
+                    if (nx >= 0 && nx < width && ny >= 0 && ny < height) {
+                        const int other = from[static_cast<size_t>(ny) * width + nx];
+                        most = highest ? std::max(most, other) : std::min(most, other);
+                    }
+                }
+                to[static_cast<size_t>(y) * width + x] = most;
+            }
+        return to;
+    };
+    const auto extremes = [&](bool highest) { return along(along(level, highest, 1, 0), highest, 0, 1); };
+    const std::vector<int> ground = extremes(true), text = extremes(false);
     InkMap map{width, height, std::vector<bool>(pixels.size())};
     for (size_t i = 0; i < pixels.size(); ++i)
-        map.ink[i] = ground[i] >= 64 && level[i] * 2 < ground[i];
+        map.ink[i] = ground[i] - text[i] >= 64 && level[i] * 2 < ground[i] + text[i];
     return map;
 }
 
@@ -250,7 +253,7 @@ bool findLine(const InkMap &shot, TextLine line, const std::vector<std::string> 
             return true;
         }
     }
-    if (originY < 0 || places.empty() || !places.front().found()) {
+    if (places.empty() || !places.front().found()) {
         const Match best = places.empty() ? Match{} : places.front();
         char where[200];
         std::snprintf(where, sizeof where, "%d of %d ink pixels differ at best, at %d,%d", best.differing,
@@ -291,14 +294,12 @@ int wmain(int argc, wchar_t **argv)
         std::getline(fields, height, '\t');
         std::getline(fields, weight, '\t');
         std::getline(fields, text);
-        if ((polarity != "dark" && polarity != "light") || text.empty()) {
+        if ((polarity != "dark" && polarity != "light" && polarity != "either") || text.empty()) {
             std::fprintf(stderr, "FindText: not a text line: %s\n", line.c_str());
             return 2;
         }
-        asked.darkText = polarity == "dark";
         asked.pixelHeight = std::stoi(height);
         asked.weight = std::stoi(weight);
-        const InkMap shot = inkOf(picture.pixels, picture.width, picture.height, asked.darkText);
         // Word by word, each to the right of the one before on the same line: a space is the linking face's
         // own, not the linked one's.
         std::istringstream split(text);
@@ -307,7 +308,14 @@ int wmain(int argc, wchar_t **argv)
             words.push_back(word);
         std::vector<std::string> found;
         std::string notFound;
-        const bool all = findLine(shot, asked, words, 0, 0, -1, found, notFound);
+        bool all = false;
+        for (const bool darkText : {true, false}) {
+            if (all || (polarity == "dark" && !darkText) || (polarity == "light" && darkText))
+                continue;
+            asked.darkText = darkText;
+            const InkMap shot = inkOf(picture.pixels, picture.width, picture.height, darkText);
+            all = findLine(shot, asked, words, 0, 0, -1, found, notFound);
+        }
         for (const std::string &report : all ? found : std::vector<std::string>{notFound})
             std::printf("%s\n", report.c_str());
         missing += !all;
