@@ -7,7 +7,9 @@
 # under Program Files, a Start-menu shortcut "전화번호부" to it with its icon, and its Add/Remove Programs
 # entry in the registry; the installed program starts and shows its window. While it runs, a silent upgrade
 # and the silent uninstall named in the entry (QuietUninstallString) both fail (non-zero) and change nothing;
-# once it is closed the upgrade replaces the program; an installation for the user alone over it is refused.
+# installed page by page instead, the installer asks for the program to be closed, and Cancel there changes
+# nothing; once it is closed the upgrade replaces the program; an installation for the user alone over it is
+# refused.
 # Cancel on the first page asks first. Installed once more page by page, each page in the faces its texts
 # must be drawn in, the last page starts the program; the uninstall then takes everything away again,
 # leaving the prefix as it was.
@@ -197,6 +199,35 @@ status=$(run_silently uninstall-while-running "$quiet")
 [[ $status -ne 0 ]] || fail "a silent uninstall while the program runs succeeded"
 snapshot | diff -u "$work/running.txt" - >&2 || fail "a silent uninstall while the program runs changed the installation"
 app_exited && fail "the program ended during the failed upgrade and uninstall"
+# Installed page by page, the box asks for the program to be closed, in Hangul, with the system's Retry and
+# Cancel; Cancel ends the installer with exit code 2, nothing changed.
+wine "$setup" >"$work/box-setup.log" 2>&1 </dev/null &
+box_setup_pid=$!
+box_setup_wid=$(find_window '전화번호부 설치 *' 30)
+xdotool windowfocus --sync "$box_setup_wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers Return
+# shellcheck disable=SC2317 # run by wait_until
+running_box() {
+    xdotool search --onlyvisible --name '^전화번호부 설치 *$' 2>/dev/null | grep -vx "$box_setup_wid" | head -1
+}
+wait_until 20 running_box >/dev/null || fail "installing over the running program asked nothing"
+running=$(running_box)
+sleep 0.3
+import -window "$running" "$work/running-box.png"
+expect_texts "$find_text" "$work/running-box.png" "$(text_line dark NanumGothic 11 400 '전화번호부가 실행 중입니다.')" \
+    "$(text_line dark NanumGothic 11 400 '프로그램을 닫은 다음 다시 시도하십시오.')" \
+    "$(text_line dark Tahoma 11 400 Retry)" "$(text_line dark Tahoma 11 400 Cancel)"
+xdotool windowfocus --sync "$running" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers Escape
+# shellcheck disable=SC2317 # run by wait_until
+box_setup_ended() {
+    ! kill -0 "$box_setup_pid" 2>/dev/null
+}
+wait_until 15 box_setup_ended || fail "Cancel in the running-copy box did not end the installer"
+status=0
+wait "$box_setup_pid" || status=$?
+[[ $status -eq 2 ]] || fail "the installer cancelled at the running-copy box exited with $status, not 2"
+snapshot | diff -u "$work/running.txt" - >&2 || fail "the installer cancelled at the running-copy box changed the installation"
 
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
