@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Windows installer under Wine. For the user alone (/S /CURRENTUSER): the program under the user's
-# %LOCALAPPDATA%\Programs, the user's own shortcut and an HKCU entry, Program Files and HKLM untouched; a
-# running copy blocks its upgrade and uninstall; the uninstall leaves nothing. An installation that cannot
-# make its shortcut (a folder stands in its place; the POSIX locale, where Wine cannot name a file
-# 전화번호부.lnk) fails and leaves nothing. As an administrator would use it: a silent install (/S) puts the program
-# under Program Files, a Start-menu shortcut "전화번호부" to it with its icon, and its Add/Remove Programs
+# The Windows installer under Wine. For the user alone (a standard user's /S; /S /CURRENTUSER): the program
+# under the user's %LOCALAPPDATA%\Programs, the user's own shortcut and an HKCU entry, Program Files and HKLM
+# untouched; a running copy blocks its upgrade and uninstall; the uninstall leaves nothing; /ALLUSERS is
+# refused to a standard user. An installation that cannot make its shortcut (a folder stands in its place;
+# the POSIX locale, where Wine cannot name a file 전화번호부.lnk) fails and leaves nothing. As an administrator
+# would use it: a silent install (/S) puts the program under Program Files, a Start-menu shortcut
+# "전화번호부" to it with its icon, and its Add/Remove Programs
 # entry in the registry; the installed program starts and shows its window. While it runs, a silent upgrade
 # and the silent uninstall named in the entry (QuietUninstallString) both fail (non-zero) and change nothing;
 # installed page by page instead, the installer asks for the program to be closed, and Cancel there changes
@@ -76,12 +77,13 @@ everything() {
     export_key "$key"
     export_key "$user_key"
 }
-# Runs the command line $2 as the system would and prints its exit code; $1 names the run. Then waits for
+# Runs the command line $2 as the system would (as a standard user with $2 --standard-user and the line $3)
+# and prints its exit code; $1 names the run. Then waits for
 # whatever the run started (an uninstaller's clean-up of its own file), unless the program runs, which keeps
 # the prefix's server up: a run refused for it leaves nothing running.
 run_silently() {
     local what=$1 status=0
-    wine "$run_command_line" "$2" >"$work/$what.log" 2>&1 </dev/null || status=$?
+    wine "$run_command_line" "${@:2}" >"$work/$what.log" 2>&1 </dev/null || status=$?
     if [[ -z $app_pid ]] || app_exited; then
         wineserver -w
     fi
@@ -97,8 +99,13 @@ quoted_setup="\"$(winepath -w "$setup")\""
 
 # --- For the user alone ---
 snapshot >"$work/machine-before.txt"
-[[ $(run_silently user-install "$quoted_setup /S /CURRENTUSER") -eq 0 ]] ||
-    fail "the silent install for the user alone failed: $(cat "$work/user-install.log")"
+# Wine's user is an administrator: a standard user's token has that group for denying only.
+[[ $(run_silently standard-user-for-all --standard-user "$quoted_setup /S /ALLUSERS") -eq 4 ]] ||
+    fail "a standard user's installation for all users was not refused with 4"
+everything | diff -u "$work/before.txt" - >&2 || fail "a standard user's refused installation for all users changed something"
+# A standard user's silent install is for the user alone without being asked.
+[[ $(run_silently user-install --standard-user "$quoted_setup /S") -eq 0 ]] ||
+    fail "a standard user's silent install failed: $(cat "$work/user-install.log")"
 cmp -s "$user_dir/phonebook.exe" "$program" || fail "no $program under the user's AppData/Local/Programs/Phonebook"
 [[ -f $user_shortcut ]] || fail "no Start-menu shortcut 전화번호부.lnk of the user's own"
 windows_user_dir="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Phonebook"
