@@ -7,7 +7,10 @@
 ; (all users without administrator rights, or the user alone over an installation for all) changes nothing
 ; (exit code 4).
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0.0 -DVERSION_MAJOR=1 -DVERSION_MINOR=0 -DEXE=phonebook.exe \
-;            [-DEXE64=phonebook64.exe] -DICON=MAINICON.ico -DOUTFILE=phonebook-1.0.0.0-setup.exe phonebook.nsi
+;            [-DEXE64=phonebook64.exe] -DICON=MAINICON.ico -DOUTFILE=phonebook-1.0.0.0-setup.exe \
+;            -DUNINSTALLER_SIZE=uninstaller.size phonebook.nsi
+; UNINSTALLER_SIZE names a file where each run notes the uninstaller's size, which the next run adds to the
+; space the installer asks for: run it twice.
 ; With EXE64 the 64-bit program goes onto 64-bit Windows, into the 64-bit Program Files and registry, and the
 ; 32-bit one elsewhere.
 ; packaging/win32/CMakeLists.txt runs it in every Windows build.
@@ -37,6 +40,14 @@ Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails nevershow
+!uninstfinalize 'stat -c %s "%1" > "${UNINSTALLER_SIZE}"'
+; In kilobytes, rounded up as the installer rounds a file's size; nothing before the size is known.
+!define /math UNINSTALLER_KB 0 + 0
+!if /FileExists "${UNINSTALLER_SIZE}"
+    !define /redef /file UNINSTALLER_BYTES "${UNINSTALLER_SIZE}"
+    !define /redef /math UNINSTALLER_KB ${UNINSTALLER_BYTES} + 1023
+    !define /redef /math UNINSTALLER_KB ${UNINSTALLER_KB} / 1024
+!endif
 ShowUninstDetails nevershow
 
 VIProductVersion "${VERSION}"
@@ -237,6 +248,8 @@ Function SelectProgram
 FunctionEnd
 
 Section "-Register"
+    ; The uninstaller it writes.
+    AddSize ${UNINSTALLER_KB}
     ClearErrors
     WriteUninstaller "$INSTDIR\uninstall.exe"
     ${If} ${Errors}

@@ -286,15 +286,19 @@ everything | diff -u "$work/before-cancel.txt" - >&2 || fail "a cancelled instal
 
 # Once more as a person installs: Return on each page; on the last one, whose box to start the program is
 # ticked, Return ends the installer and starts the program. The first page, as it shows: its caption, its
-# heading, the space this machine's program takes (in tenths of a MB, rounded, as the page shows it; the 32-bit
-# and 64-bit ones differ) and its buttons, each in the face it must be drawn in.
+# heading, the space the installation takes, this machine's program and the uninstaller (in tenths of a MB,
+# rounded, as the page shows it; the 32-bit and 64-bit programs differ) and its buttons, each in the face it
+# must be drawn in.
 start_program "$setup"
 setup_wid=$(find_window '전화번호부 설치 *' 30)
 xdotool windowfocus --sync "$setup_wid" >/dev/null 2>&1 || true
 sleep 0.5
 import -window "$setup_wid" "$work/first-page.png"
-program_kb=$((($(stat -c %s "$program") + 1023) / 1024))
-tenths=$(((program_kb * 10 + 512) / 1024))
+kilobytes=0
+for file in "$install_dir/phonebook.exe" "$install_dir/uninstall.exe"; do
+    kilobytes=$((kilobytes + ($(stat -c %s "$file") + 1023) / 1024))
+done
+tenths=$(((kilobytes * 10 + 512) / 1024))
 expect_texts "$find_text" "$work/first-page.png" "$(text_line either NanumGothic 11 400 '전화번호부 설치')" \
     "$(text_line dark NanumGothic 12 700 '설치 위치 선택')" \
     "$(text_line dark NanumGothic 12 400 "필요한 디스크 공간: $((tenths / 10)).$((tenths % 10)) MB")" \
