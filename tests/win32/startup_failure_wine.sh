@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Start-up of a program whose main form cannot be built (tests/win32/StartUpFailure.cpp): under Wine it must
 # show the failure in an error box and no main window, and end with exit code 0 once the box is closed with
-# Enter.
-# Usage: startup_failure_wine.sh <StartUpFailure.exe> [screenshot.png]
+# Enter. The box must show the exception's message in Hangul, its caption and its button, each found by its
+# picture in the face it is drawn in (FindText.exe).
+# Usage: startup_failure_wine.sh <StartUpFailure.exe> <FindText.exe> [screenshot.png]
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them. The screenshot of the box is kept
 #   (default: a new file in $TMPDIR).
 set -euo pipefail
 
-if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 <StartUpFailure.exe> [screenshot.png]" >&2
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 <StartUpFailure.exe> <FindText.exe> [screenshot.png]" >&2
     exit 2
 fi
 exe=$1
-screenshot=${2:-}
+find_text=$2
+screenshot=${3:-}
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
@@ -36,9 +38,10 @@ mkdir -p "$(dirname "$screenshot")"
 sleep 0.3
 import -window "$box" "$screenshot" || fail "cannot take a screenshot of the error box"
 echo "screenshot: $screenshot"
-# The message and the button's caption are dark text on a light box.
-dark=$(convert "$screenshot" -colorspace Gray -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)
-[[ $dark -ge 50 ]] || fail "the error box shows no text ($dark dark pixels, see $screenshot)"
+# The message (StartUpFailure.cpp's) in the message face, whose Hangul comes from NanumGothic; the caption in
+# the caption face (black on the active caption's blue); the button's caption in Tahoma.
+expect_texts "$find_text" "$screenshot" "$(text_line dark NanumGothic 11 400 '창을 만들 수 없습니다')" \
+    "$(text_line dark NanumGothic 11 400 "$title")" "$(text_line dark Tahoma 11 400 OK)"
 
 # Enter presses the box's one button.
 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true

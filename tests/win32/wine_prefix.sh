@@ -6,11 +6,45 @@
 #                          exported) with Wine's own fonts, Hangul linked into the system's faces, and no
 #                          window manager waited for; then starts one wineserver for the runs that follow,
 #                          which the caller ends with `wineserver -k`. Needs DISPLAY. Fails through the
-#                          caller's fail MESSAGE.
+#                          caller's fail MESSAGE. With PHONEBOOK_WINE_FONT_LINKS=off the prefix gets no Hangul
+#                          faces (Wine's own settings), so that every check of drawn Hangul can be seen to fail.
 
+# The faces Wine and the installer ask for when they draw the system's own text: Tahoma (Wine's captions,
+# menus and message boxes), MS Shell Dlg and MS Shell Dlg 2 (dialog templates), and 굴림 (NSIS's Korean
+# pages), each linked to NanumGothic for Hangul; 굴림, absent from the prefix, also stands in for NanumGothic.
+wine_prefix_linked_faces=("Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "굴림" "Gulim")
+wine_prefix_font_link="NanumGothic.ttf,NanumGothic"
+wine_prefix_substitutes=("굴림=NanumGothic" "Gulim=NanumGothic")
+wine_prefix_caption_face="굴림"
+wine_prefix_link_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+wine_prefix_substitute_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+
+# Bytes as a .reg file's hex list.
+_wine_prefix_hex() {
+    od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
+}
 # A REG_MULTI_SZ value for a .reg file: UTF-16LE bytes, each string and the list ending in a null.
 _wine_prefix_multi_string() {
-    printf '%s\0\0' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
+    printf '%s\0\0' "$1" | iconv -f UTF-8 -t UTF-16LE | _wine_prefix_hex
+}
+# The caption's LOGFONTW: 8 pt at 96 dpi, regular, in face $1.
+_wine_prefix_caption_font() {
+    {
+        printf '\xf5\xff\xff\xff' && head -c 12 /dev/zero && printf '\x90\x01' && head -c 9 /dev/zero && printf '\x22'
+        printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE
+        head -c $((64 - $(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | wc -c))) /dev/zero
+    } | _wine_prefix_hex
+}
+
+# Imports the .reg text on standard input. Wine's regedit reads a file without a byte-order mark in the ANSI
+# code page, so that Hangul names and hex(7) data would arrive garbled: the file is UTF-16 with its mark.
+wine_prefix_import() {
+    local file
+    file=$(mktemp --suffix=.reg)
+    { printf '\xff\xfe' && iconv -f UTF-8 -t UTF-16LE; } >"$file"
+    wine regedit /S "$(winepath -w "$file")"
+    wineserver -w
+    rm -f "$file"
 }
 
 wine_prefix_make() {
@@ -22,20 +56,27 @@ wine_prefix_make() {
     wineserver -w
     # Tahoma and Marlett (the caption buttons' glyphs) from Wine's own fonts.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    local link
-    link=$(_wine_prefix_multi_string "NanumGothic.ttf,NanumGothic")
-    # Without a window manager Wine must not wait for one (each window's destruction would stall 2 s);
-    # Hangul in the system's faces (the error box, the caption) comes from NanumGothic.
+    local link face substitute
+    link=$(_wine_prefix_multi_string "$wine_prefix_font_link")
+    # Without a window manager Wine must not wait for one (each window's destruction would stall 2 s).
     {
         printf 'Windows Registry Editor Version 5.00\r\n\r\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
-        printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
-        for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2"; do
-            printf '"%s"=hex(7):%s\r\n' "$face" "$link"
-        done
-    } >"$dir/settings.reg"
-    wine regedit /S "$(winepath -w "$dir/settings.reg")"
-    wineserver -w
+        if [[ ${PHONEBOOK_WINE_FONT_LINKS:-on} != off ]]; then
+            # Wine's caption face is a bold MS Shell Dlg, and a bold face takes no link (it draws Hangul as boxes
+            # whatever the link names): the captions are drawn in 굴림, regular, as a Korean system's are.
+            printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n"CaptionFont"=hex:%s\r\n\r\n' \
+                "$(_wine_prefix_caption_font "$wine_prefix_caption_face")"
+            printf '[%s]\r\n' "$wine_prefix_link_key"
+            for face in "${wine_prefix_linked_faces[@]}"; do
+                printf '"%s"=hex(7):%s\r\n' "$face" "$link"
+            done
+            printf '\r\n[%s]\r\n' "$wine_prefix_substitute_key"
+            for substitute in "${wine_prefix_substitutes[@]}"; do
+                printf '"%s"="%s"\r\n' "${substitute%%=*}" "${substitute#*=}"
+            done
+        fi
+    } | wine_prefix_import
     # One server for all the runs that follow.
     wineserver -p
     # Wine's services start with the first program and keep the output it was given open: started here with

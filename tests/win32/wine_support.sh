@@ -54,3 +54,19 @@ window_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
+
+# Fails unless screenshot $2 shows each text of the lines that follow, found by FindText.exe ($1) in the face
+# each names (a line: dark|light, face, pixel height, weight, text; tab-separated).
+expect_texts() {
+    local find_text=$1 screenshot=$2 texts=$work/texts.txt output
+    shift 2
+    printf '%s\n' "$@" >"$texts"
+    convert "$screenshot" "BMP3:$work/texts.bmp"
+    output=$(wine "$find_text" "$(winepath -w "$work/texts.bmp")" "$(winepath -w "$texts")" 2>&1 </dev/null) ||
+        fail "$screenshot does not show the texts in their faces:"$'\n'"$output"
+    echo "$output"
+}
+# A line for expect_texts.
+text_line() {
+    printf '%s\t%s\t%s\t%s\t%s' "$@"
+}
