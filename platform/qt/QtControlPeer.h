@@ -2,10 +2,10 @@
 
 #include "forms/backend/ControlPeer.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
-class QColor;
 class QFont;
 struct TFont;
 
@@ -36,11 +36,17 @@ public:
     void SetFocus() override;
     bool Focused() const override;
 
+protected:
+    // A declared system colour leaves the widget's palette to follow the
+    // desktop's; only plain colours are fixed in it.
+    void ApplyColours(QWidget &widget) const;
+
 private:
     QPointer<QWidget> widget_;
     FontCache &fonts_;
+    QPalette::ColorRole naturalBackground_;
+    TColor background_ = clBtnFace;
+    TColor text_ = clWindowText;
 };
-
-QColor ToQColor(TColor color, const QWidget &widget);
 
 } // namespace platform::qt

@@ -186,12 +186,16 @@ void QtFormPeer::SetCaption(const WideString &caption)
     window_->setWindowTitle(QString::fromUtf16(caption.c_bstr(), caption.Length()));
 }
 
+void QtFormPeer::SetFont(const TFont &font)
+{
+    QtControlPeer::SetFont(font);
+    ApplyColours(*content_);
+}
+
 void QtFormPeer::SetColor(TColor color)
 {
-    QPalette p = content_->palette();
-    p.setColor(QPalette::Window, ToQColor(color, *content_));
-    content_->setPalette(p);
-    window_->setPalette(p);
+    QtControlPeer::SetColor(color);
+    ApplyColours(*content_);
 }
 
 void QtFormPeer::SetScrollExtent(const TPoint &extent)
