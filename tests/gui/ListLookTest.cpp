@@ -226,6 +226,9 @@ private slots:
         const QImage unfocused = Rows();
         const QColor base = Role(palette, QPalette::Base);
         const QColor active = SelectionFill(focused, 1), inactive = SelectionFill(unfocused, 1);
+        qInfo("selection without focus %s on %s, %.2f:1; its text %.2f:1", qPrintable(inactive.name()),
+              qPrintable(base.name()), Contrast(inactive, base),
+              Contrast(UnfocusedSelection(palette).second, inactive));
         QVERIFY2(active != inactive, qPrintable(active.name()));
         QVERIFY2(Contrast(inactive, base) >= 1.5,
                  qPrintable(QString("%1 on %2").arg(inactive.name(), base.name())));
