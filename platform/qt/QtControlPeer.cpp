@@ -49,9 +49,10 @@ void QtControlPeer::SetParent(ControlPeer *parent)
     if (!widget_)
         return;
     auto *container = parent ? dynamic_cast<QtControlPeer *>(parent)->Container() : nullptr;
-    const bool visible = !widget_->isHidden();
     widget_->setParent(container);
-    if (container && visible)
+    // Taken off its parent, a widget is hidden: put back, it shows as the
+    // control says, not as it was left.
+    if (container && visible_)
         widget_->show();
 }
 
@@ -63,6 +64,7 @@ void QtControlPeer::SetBounds(const TRect &bounds)
 
 void QtControlPeer::SetVisible(bool visible)
 {
+    visible_ = visible;
     if (widget_)
         widget_->setVisible(visible);
 }

@@ -47,6 +47,8 @@ private:
     QPalette::ColorRole naturalBackground_;
     TColor background_ = clBtnFace;
     TColor text_ = clWindowText;
+    // As the control's Visible, which is true until it is told otherwise.
+    bool visible_ = true;
 };
 
 } // namespace platform::qt

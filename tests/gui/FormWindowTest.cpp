@@ -1,5 +1,6 @@
-// The form's own window, in-process: it survives being closed and shows its
-// colour where no control covers it.
+// The form's own window, in-process: it survives being closed, shows its
+// colour where no control covers it, and its controls show where they are
+// moved.
 #include "GuiTestSupport.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
@@ -107,6 +108,28 @@ private slots:
         // The offscreen platform keeps no stacking order: it says so when the window is asked to the front.
         QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
         form->Show();
+    }
+
+    void aControlMovedToAnotherParentKeepsWhetherItShows_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void aControlMovedToAnotherParentKeepsWhetherItShows()
+    {
+        QFETCH(bool, visible);
+        form->Second->SetVisible(visible);
+        form->Second->SetParent(form.get());
+        QWidget *button = WidgetOf(form->Second);
+        QCOMPARE(button->parentWidget(), FormPeerOf(form.get())->Container());
+        QCOMPARE(button->isVisible(), visible);
+        // Taken off every parent, it shows nowhere; put back, as before.
+        form->Second->SetParent(nullptr);
+        QVERIFY(!button->isVisible());
+        form->Second->SetParent(form->Big);
+        QCOMPARE(button->parentWidget(), WidgetOf(form->Big));
+        QCOMPARE(button->isVisible(), visible);
     }
 
     void showsItsColourWhereNoControlCoversIt()
