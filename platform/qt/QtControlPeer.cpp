@@ -77,9 +77,9 @@ void QtControlPeer::SetFont(const TFont &font)
 {
     if (!widget_)
         return;
+    // The font's colour is the text roles' own: the list draws its text in
+    // it, the system's controls in theirs.
     widget_->setFont(fonts_.Font(font));
-    text_ = font.Color;
-    ApplyColours(*widget_);
 }
 
 void QtControlPeer::SetColor(TColor color)
@@ -99,27 +99,19 @@ void QtControlPeer::ApplyColours(QWidget &widget) const
     for (QObject *child : widget.children())
         if (auto *found = dynamic_cast<FixedFill *>(child))
             fill = found;
+    widget.setBackgroundRole(IsSystemColor(background_) ? BackgroundRoleOf(background_, naturalBackground_)
+                                                        : naturalBackground_);
     if (IsSystemColor(background_)) {
-        widget.setBackgroundRole(BackgroundRoleOf(background_, naturalBackground_));
         delete fill;
     } else if (naturalBackground_ == QPalette::Button) {
         // A button has no children to hand its palette on to.
-        widget.setBackgroundRole(naturalBackground_);
         fixed.setColor(naturalBackground_, ToQColor(background_));
-        delete fill;
     } else {
         // In the palette the colour would reach the children, whose own
         // system colours would then be this one.
-        widget.setBackgroundRole(naturalBackground_);
         if (!fill)
             fill = new FixedFill(widget);
         fill->colour = ToQColor(background_);
-        widget.update();
-    }
-    // A system colour for text is what the widget's own text role has.
-    if (!IsSystemColor(text_)) {
-        fixed.setColor(QPalette::WindowText, ToQColor(text_));
-        fixed.setColor(QPalette::Text, ToQColor(text_));
     }
     widget.setPalette(fixed);
 }

@@ -37,8 +37,8 @@ public:
     bool Focused() const override;
 
 protected:
-    // A declared system colour leaves the widget's palette to follow the
-    // desktop's; only plain colours are fixed in it.
+    // The declared background: a system colour leaves the widget's palette
+    // to follow the desktop's; only a plain colour is fixed.
     void ApplyColours(QWidget &widget) const;
 
 private:
@@ -46,7 +46,6 @@ private:
     FontCache &fonts_;
     QPalette::ColorRole naturalBackground_;
     TColor background_ = clBtnFace;
-    TColor text_ = clWindowText;
     // As the control's Visible, which is true until it is told otherwise.
     bool visible_ = true;
 };

@@ -186,12 +186,6 @@ void QtFormPeer::SetCaption(const WideString &caption)
     window_->setWindowTitle(QString::fromUtf16(caption.c_bstr(), caption.Length()));
 }
 
-void QtFormPeer::SetFont(const TFont &font)
-{
-    QtControlPeer::SetFont(font);
-    ApplyColours(*content_);
-}
-
 void QtFormPeer::SetColor(TColor color)
 {
     QtControlPeer::SetColor(color);

@@ -26,7 +26,7 @@ public:
     void SetBounds(const TRect &bounds) override;
     void SetVisible(bool visible) override;
     void SetCaption(const WideString &caption) override;
-    void SetFont(const TFont &font) override;
+    void SetFont(const TFont &font) override { QtControlPeer::SetFont(font); }
     void SetColor(TColor color) override;
     void SetFocusable(bool) override {}
     void SetFocus() override { QtControlPeer::SetFocus(); }
