@@ -113,6 +113,17 @@ private slots:
         form->Show();
     }
 
+    void onlyTheControlWithTheFocusSaysItHasIt()
+    {
+        for (TButton *button : {form->First, form->Second}) {
+            button->SetFocus();
+            QTRY_VERIFY(button->Focused());
+            QCOMPARE(form->First->Focused(), button == form->First);
+            QCOMPARE(form->Second->Focused(), button == form->Second);
+            QVERIFY(!form->Big->Focused());
+        }
+    }
+
     void aControlMovedToAnotherParentKeepsWhetherItShows_data()
     {
         QTest::addColumn<bool>("visible");
