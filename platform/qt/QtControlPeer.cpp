@@ -2,34 +2,40 @@
 
 #include "forms/Font.h"
 #include "qt/QtFontMapping.h"
+#include "qt/QtSystemColours.h"
 #include "text/WideString.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 
 namespace platform::qt {
 
-QColor ToQColor(TColor color, const QWidget &widget)
-{
-    if (!IsSystemColor(color))
-        return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    const QPalette &p = widget.palette();
-    switch (SystemColorIndex(color)) {
-    case SystemColorIndex(clWindow):
-        return p.color(QPalette::Base);
-    case SystemColorIndex(clWindowText):
-        return p.color(QPalette::Text);
-    case SystemColorIndex(clHighlight):
-        return p.color(QPalette::Highlight);
-    case SystemColorIndex(clHighlightText):
-        return p.color(QPalette::HighlightedText);
-    case SystemColorIndex(clBtnText):
-        return p.color(QPalette::ButtonText);
-    default:
-        return p.color(QPalette::Button);
-    }
-}
+namespace {
 
-QtControlPeer::QtControlPeer(QWidget *widget, FontCache &fonts) : widget_(widget), fonts_(fonts)
+// Fills a widget with a plain colour before it paints itself.
+class FixedFill final : public QObject
+{
+public:
+    explicit FixedFill(QWidget &widget) : QObject(&widget) { widget.installEventFilter(this); }
+
+    QColor colour;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget *>(watched));
+            painter.fillRect(static_cast<QPaintEvent *>(event)->rect(), colour);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QtControlPeer::QtControlPeer(QWidget *widget, FontCache &fonts)
+    : widget_(widget), fonts_(fonts), naturalBackground_(widget->backgroundRole())
 {
 }
 
@@ -43,9 +49,10 @@ void QtControlPeer::SetParent(ControlPeer *parent)
     if (!widget_)
         return;
     auto *container = parent ? dynamic_cast<QtControlPeer *>(parent)->Container() : nullptr;
-    const bool visible = !widget_->isHidden();
     widget_->setParent(container);
-    if (container && visible)
+    // Taken off its parent, a widget is hidden: put back, it shows as the
+    // control says, not as it was left.
+    if (container && visible_)
         widget_->show();
 }
 
@@ -57,6 +64,7 @@ void QtControlPeer::SetBounds(const TRect &bounds)
 
 void QtControlPeer::SetVisible(bool visible)
 {
+    visible_ = visible;
     if (widget_)
         widget_->setVisible(visible);
 }
@@ -69,20 +77,43 @@ void QtControlPeer::SetFont(const TFont &font)
 {
     if (!widget_)
         return;
+    // The font's colour is the text roles' own: the list draws its text in
+    // it, the system's controls in theirs.
     widget_->setFont(fonts_.Font(font));
-    QPalette p = widget_->palette();
-    p.setColor(QPalette::WindowText, ToQColor(font.Color, *widget_));
-    p.setColor(QPalette::Text, ToQColor(font.Color, *widget_));
-    widget_->setPalette(p);
 }
 
 void QtControlPeer::SetColor(TColor color)
 {
     if (!widget_)
         return;
-    QPalette p = widget_->palette();
-    p.setColor(widget_->backgroundRole(), ToQColor(color, *widget_));
-    widget_->setPalette(p);
+    background_ = color;
+    ApplyColours(*widget_);
+}
+
+void QtControlPeer::ApplyColours(QWidget &widget) const
+{
+    // Nothing set in a fresh palette: every role not fixed below follows the
+    // application's, and with it a palette or theme changed later.
+    QPalette fixed;
+    FixedFill *fill = nullptr;
+    for (QObject *child : widget.children())
+        if (auto *found = dynamic_cast<FixedFill *>(child))
+            fill = found;
+    widget.setBackgroundRole(IsSystemColor(background_) ? BackgroundRoleOf(background_, naturalBackground_)
+                                                        : naturalBackground_);
+    if (IsSystemColor(background_)) {
+        delete fill;
+    } else if (naturalBackground_ == QPalette::Button) {
+        // A button has no children to hand its palette on to.
+        fixed.setColor(naturalBackground_, ToQColor(background_));
+    } else {
+        // In the palette the colour would reach the children, whose own
+        // system colours would then be this one.
+        if (!fill)
+            fill = new FixedFill(widget);
+        fill->colour = ToQColor(background_);
+    }
+    widget.setPalette(fixed);
 }
 
 void QtControlPeer::SetFocusable(bool focusable)

@@ -2,10 +2,10 @@
 
 #include "forms/backend/ControlPeer.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
-class QColor;
 class QFont;
 struct TFont;
 
@@ -36,11 +36,18 @@ public:
     void SetFocus() override;
     bool Focused() const override;
 
+protected:
+    // The declared background: a system colour leaves the widget's palette
+    // to follow the desktop's; only a plain colour is fixed.
+    void ApplyColours(QWidget &widget) const;
+
 private:
     QPointer<QWidget> widget_;
     FontCache &fonts_;
+    QPalette::ColorRole naturalBackground_;
+    TColor background_ = clBtnFace;
+    // As the control's Visible, which is true until it is told otherwise.
+    bool visible_ = true;
 };
-
-QColor ToQColor(TColor color, const QWidget &widget);
 
 } // namespace platform::qt

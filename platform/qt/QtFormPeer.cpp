@@ -190,10 +190,8 @@ void QtFormPeer::SetCaption(const WideString &caption)
 
 void QtFormPeer::SetColor(TColor color)
 {
-    QPalette p = content_->palette();
-    p.setColor(QPalette::Window, ToQColor(color, *content_));
-    content_->setPalette(p);
-    window_->setPalette(p);
+    QtControlPeer::SetColor(color);
+    ApplyColours(*content_);
 }
 
 void QtFormPeer::SetScrollExtent(const TPoint &extent)

@@ -1,5 +1,6 @@
 #include "qt/QtTreePeer.h"
 
+#include "forms/Font.h"
 #include "qt/QtTreeAccessible.h"
 #include "qt/QtTreeView.h"
 
@@ -14,6 +15,19 @@ QtTreePeer::QtTreePeer(TVirtualStringTree &tree, FontCache &fonts)
 QtTreeView *QtTreePeer::View() const noexcept
 {
     return static_cast<QtTreeView *>(Widget());
+}
+
+void QtTreePeer::SetFont(const TFont &font)
+{
+    QtControlPeer::SetFont(font);
+    if (auto *view = View())
+        view->setDeclaredTextColour(font.Color);
+}
+
+void QtTreePeer::SetColor(TColor color)
+{
+    if (auto *view = View())
+        view->setDeclaredColour(color);
 }
 
 void QtTreePeer::NodesInserted(PVirtualNode parent, unsigned first, unsigned count)

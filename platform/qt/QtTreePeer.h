@@ -16,6 +16,10 @@ public:
 
     QtTreeView *View() const noexcept;
 
+    // The view draws in the declared colours as the palette has them at each paint.
+    void SetFont(const TFont &font) override;
+    void SetColor(TColor color) override;
+
     void NodesInserted(PVirtualNode parent, unsigned first, unsigned count) override;
     void ChildrenReordered(PVirtualNode parent) override;
     void ExpansionChanged(PVirtualNode node) override;

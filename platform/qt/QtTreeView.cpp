@@ -4,10 +4,11 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
-#include "qt/QtListColors.h"
+#include "qt/QtSystemColours.h"
 #include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/view/AccessibleTreeModel.h"
+#include "tree/view/FocusFrame.h"
 #include "tree/view/FocusRing.h"
 #include "tree/view/PanMark.h"
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -123,8 +125,9 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    // The rows' background is painted in the list's colours of the moment.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -291,6 +294,25 @@ void QtTreeView::syncOptions()
     m_core.StructureChanged();
 }
 
+void QtTreeView::setDeclaredColour(TColor colour)
+{
+    m_colour = colour;
+    viewport()->update();
+}
+
+void QtTreeView::setDeclaredTextColour(TColor colour)
+{
+    m_textColour = colour;
+    viewport()->update();
+}
+
+platform::backend::ListColours QtTreeView::listColours() const
+{
+    const platform::backend::SystemScheme scheme = SchemeOf(palette());
+    return platform::backend::ListColoursOf(scheme, platform::backend::ResolveColour(m_colour, scheme),
+                                            platform::backend::ResolveColour(m_textColour, scheme));
+}
+
 void QtTreeView::nodesInserted(PVirtualNode parent, unsigned first, unsigned count)
 {
     m_core.NodesInserted(parent, first, count);
@@ -335,6 +357,8 @@ void QtTreeView::scrollContentsBy(int, int)
 void QtTreeView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    const platform::backend::ListColours colours = listColours();
+    painter.fillRect(event->rect(), ToQColor(colours.background));
     // Rect by rect: a focus move repaints two rows, not all between them.
     for (const QRect &exposed : event->region()) {
         const RowsToPaint rows =
@@ -344,17 +368,18 @@ void QtTreeView::paintEvent(QPaintEvent *event)
         const ViewRect area{exposed.left(), exposed.top(), exposed.width(), exposed.height()};
         for (std::uint64_t i = 0; node && i < rows.count;
              ++i, node = m_tree.GetNextVisible(node), y += rowHeight())
-            paintRow(painter, m_core.PaintOf(node, y, area));
+            paintRow(painter, m_core.PaintOf(node, y, area), colours);
     }
     if (const std::optional<ViewRect> mark = m_core.PanMark();
         mark && event->region().intersects(QRect(mark->left, mark->top, mark->width, mark->height)))
-        paintPanMark(painter, *mark);
+        paintPanMark(painter, *mark, colours);
 }
 
-void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box) const
+void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box,
+                              const platform::backend::ListColours &colours) const
 {
     const PanMarkShape shape = PanMarkIn(box);
-    const QColor text = palette().color(QPalette::Text);
+    const QColor text = ToQColor(colours.text);
     const auto polygon = [](const std::array<ViewPoint, 3> &points) {
         QPolygon p;
         for (const ViewPoint &point : points)
@@ -364,7 +389,7 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(text, 1));
-    painter.setBrush(palette().color(QPalette::Base));
+    painter.setBrush(ToQColor(colours.background));
     painter.drawEllipse(QRectF(shape.ring.left, shape.ring.top, shape.ring.width, shape.ring.height)
                             .adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -379,12 +404,16 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box) const
 bool QtTreeView::event(QEvent *event)
 {
     const bool handled = QAbstractScrollArea::event(event);
+    // The rows are drawn in colours read at each paint: a new palette (the
+    // application's, or a theme's) needs them drawn again.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        viewport()->update();
     if (event->type() != QEvent::Paint)
         return handled;
     // Over the style's frame, so that it shows on every style.
     if (const auto ring = FocusRingOf(hasFocus(), width(), height(), frameWidth())) {
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.setPen(ToQColor(listColours().focusRing));
         painter.drawRect(ring->left, ring->top, ring->width - 1, ring->height - 1);
     }
     return handled;
@@ -396,55 +425,78 @@ void QtTreeView::updateFrame()
     update(QRegion(rect()).subtracted(viewport()->geometry()));
 }
 
-void QtTreeView::paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour)
+namespace {
+
+// A focused row's frame, dotted and drawn always, as native lists draw it:
+// some styles draw theirs only once the keyboard has moved the focus, and
+// tint the row. Dotted in the device's own pixels around the device pixels
+// `area` fills, so that no edge falls between pixels at a fractional scale.
+void PaintFocusFrame(QPainter &painter, const QRect &area, const QColor &colour)
 {
-    // Dotted and drawn always, as native lists draw it: some styles draw
-    // theirs only once the keyboard has moved the focus, and tint the row.
-    painter.setPen(QPen(colour, 1, Qt::DotLine));
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF mapped = toDevice.mapRect(QRectF(area));
+    // Where a fill of `area` ends: at the device pixel nearest each edge,
+    // halves up.
+    const auto edge = [](qreal at) { return static_cast<int>(std::floor(at + 0.5)); };
+    const int left = edge(mapped.left()), top = edge(mapped.top());
+    const ViewRect box{left, top, edge(mapped.right()) - left, edge(mapped.bottom()) - top};
+    QPolygon dots;
+    ForEachFocusFrameDot(box, [&](int x, int y) { dots << QPoint(x, y); });
+    painter.save();
+    painter.setClipping(false);
+    painter.setWorldTransform(toDevice.inverted());
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.drawPoints(dots);
+    painter.restore();
 }
 
-void QtTreeView::paintRow(QPainter &painter, const RowPaint &row)
+} // namespace
+
+void QtTreeView::paintRow(QPainter &painter, const RowPaint &row,
+                          const platform::backend::ListColours &colours)
 {
-    const QPalette &pal = palette();
-    const QtListColors colors = ListColorsOf(pal, m_core.HasFocus());
     const QFontMetrics metrics(font());
     for (const CellPaint &cell : row.cells) {
         painter.save();
         painter.setClipRect(ToQRect(cell.clip));
         if (cell.main)
-            paintDecoration(painter, row, colors.lines);
+            paintDecoration(painter, row, colours);
+        const platform::backend::CellColours selection =
+            cell.highlight == Highlight::Focused ? colours.selected : colours.selectedInactive;
         const bool highlight = cell.highlight != Highlight::None;
         if (highlight)
-            painter.fillRect(ToQRect(cell.area), colors.selection);
+            painter.fillRect(ToQRect(cell.area), ToQColor(selection.fill));
         const QString text = paintedText(row.node, cell.column, ttNormal);
         const QRect textRect = ToQRect(cell.text);
-        const QColor ink = highlight ? colors.selectedText : colors.text;
+        const QColor ink = ToQColor(highlight ? selection.text : colours.text);
         painter.setPen(ink);
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (cell.staticText) {
             const QRect staticRect = ToQRect(cell.StaticTextRect(metrics.horizontalAdvance(text)));
-            painter.setPen(colors.staticText);
+            painter.setPen(ToQColor(colours.staticText));
             painter.drawText(staticRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute,
                              cellText(row.node, cell.column, ttStatic));
         }
-        if (cell.focusFrame)
-            paintFocusFrame(painter, ToQRect(cell.area), ink);
         painter.restore();
+        if (cell.focusFrame)
+            PaintFocusFrame(painter, ToQRect(cell.area), ink);
     }
 }
 
-void QtTreeView::paintDecoration(QPainter &painter, const RowPaint &row, const QColor &lines) const
+void QtTreeView::paintDecoration(QPainter &painter, const RowPaint &row,
+                                 const platform::backend::ListColours &colours) const
 {
     const auto line = [&](const LineSegment &s) { painter.drawLine(s.x1, s.y1, s.x2, s.y2); };
     QPolygon dots;
     for (const LineSegment &segment : row.lines)
         ForEachDot(segment, 0, 0, row.linePhase, [&](int px, int py) { dots << QPoint(px, py); });
-    painter.setPen(lines);
+    painter.setPen(ToQColor(colours.lines));
     painter.drawPoints(dots);
     if (const auto &button = row.button) {
-        painter.fillRect(ToQRect(button->inside), palette().color(QPalette::Base));
+        painter.fillRect(ToQRect(button->inside), ToQColor(colours.background));
         painter.drawRect(ToQRect(button->box).adjusted(0, 0, -1, -1));
         line(button->bar);
         if (button->stem)

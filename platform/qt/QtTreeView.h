@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/backend/SystemColours.h"
 #include "text/WideString.h"
 #include "tree/VirtualNode.h"
 #include "tree/view/TreeViewCore.h"
@@ -59,6 +60,9 @@ public:
     void structureChanged();
     void syncHeader();
     void syncOptions();
+    // The colours the layout declares for the list and its text.
+    void setDeclaredColour(TColor colour);
+    void setDeclaredTextColour(TColor colour);
 
 protected:
     bool event(QEvent *event) override;
@@ -87,10 +91,14 @@ private:
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void updateHeaderGeometry();
     void updateFrame();
-    void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
-    void paintRow(QPainter &painter, const platform::view::RowPaint &row);
-    void paintDecoration(QPainter &painter, const platform::view::RowPaint &row, const QColor &lines) const;
-    void paintPanMark(QPainter &painter, const platform::view::ViewRect &box) const;
+    // The declared colours as the palette has them now.
+    platform::backend::ListColours listColours() const;
+    void paintRow(QPainter &painter, const platform::view::RowPaint &row,
+                  const platform::backend::ListColours &colours);
+    void paintDecoration(QPainter &painter, const platform::view::RowPaint &row,
+                         const platform::backend::ListColours &colours) const;
+    void paintPanMark(QPainter &painter, const platform::view::ViewRect &box,
+                      const platform::backend::ListColours &colours) const;
     // Screen readers hear of the focused cell, and of rows added or replaced.
     void announceFocus();
     void announceRows(PVirtualNode parent, unsigned first, unsigned count);
@@ -107,6 +115,8 @@ private:
     QElapsedTimer m_panClock;
     bool m_syncingHeader = false;
     bool m_showingScrollBars = false;
+    TColor m_colour = clWindow;
+    TColor m_textColour = clWindowText;
     // Buffers reused cell after cell: cellText's, and the one paintedText lends.
     WideString m_cellText;
     WideString m_paintedText;

@@ -1,5 +1,6 @@
 #include "win32/Win32FocusCue.h"
 
+#include "tree/view/FocusFrame.h"
 #include "tree/view/FocusRing.h"
 #include "win32/Win32SystemColors.h"
 
@@ -7,20 +8,8 @@ namespace platform::win32 {
 
 void PaintDottedFrame(HDC dc, const RECT &box, COLORREF color)
 {
-    if (box.right <= box.left || box.bottom <= box.top)
-        return;
-    const auto dot = [&](LONG x, LONG y) {
-        if (((x - box.left) + (y - box.top)) % 2 == 0)
-            ::SetPixelV(dc, x, y, color);
-    };
-    for (LONG x = box.left; x < box.right; ++x) {
-        dot(x, box.top);
-        dot(x, box.bottom - 1);
-    }
-    for (LONG y = box.top + 1; y < box.bottom - 1; ++y) {
-        dot(box.left, y);
-        dot(box.right - 1, y);
-    }
+    platform::view::ForEachFocusFrameDot({box.left, box.top, box.right - box.left, box.bottom - box.top},
+                                         [&](int x, int y) { ::SetPixelV(dc, x, y, color); });
 }
 
 void PaintFocusRing(HWND window, COLORREF color)

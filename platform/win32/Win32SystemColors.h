@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/backend/SystemColours.h"
 #include "win32/Win32Api.h"
 
 namespace platform::win32 {
@@ -11,39 +12,19 @@ namespace platform::win32 {
 // The user asked for a high-contrast scheme.
 bool HighContrastOn() noexcept;
 
-// How far apart two colours are to the eye, 1 (same) to 21 (black on white):
-// the ratio of their relative luminances, each plus 0.05.
-double ContrastRatio(COLORREF a, COLORREF b) noexcept;
+// The system's colours now.
+platform::backend::SystemScheme SchemeNow() noexcept;
 
-struct CellColors
+inline double ContrastRatio(COLORREF a, COLORREF b) noexcept
 {
-    COLORREF fill;
-    COLORREF text;
-};
+    return platform::backend::ContrastRatio(static_cast<TColor>(a), static_cast<TColor>(b));
+}
 
-struct ListColors
-{
-    // The list's own, as its declared colour and font colour resolve now.
-    COLORREF background;
-    COLORREF text;
-    COLORREF lines;
-    // The ring inside the frame while the list has the keyboard focus.
-    COLORREF focus;
-    COLORREF staticText;
-    CellColors selected;
-    // A selection while the focus is elsewhere: still clearly apart from the
-    // background.
-    CellColors selectedInactive;
-};
-
-ListColors ListColorsNow(COLORREF background, COLORREF text) noexcept;
+// The list's colours as its declared colour and font colour resolve now.
+platform::backend::ListColours ListColorsNow(COLORREF background, COLORREF text) noexcept;
 
 // A brush of `color` for the fills that follow on `dc`, owned by the system:
 // nothing to make or free per fill.
 HBRUSH SolidBrush(HDC dc, COLORREF color) noexcept;
-
-// The weakest contrast an inactive selection may have against the list's
-// background and still be seen.
-inline constexpr double MinimumSelectionContrast = 1.5;
 
 } // namespace platform::win32

@@ -68,8 +68,8 @@ bool Win32TreeTheme::DrawsSelection(bool focused, COLORREF background) const noe
         return false;
     // A style may draw the selection without focus all but white, which
     // vanishes on a white list once the focus leaves.
-    return focused ||
-           (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >= MinimumSelectionContrast);
+    return focused || (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >=
+                                            platform::backend::MinimumSelectionContrast);
 }
 
 bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept

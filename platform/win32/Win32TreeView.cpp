@@ -51,7 +51,7 @@ void FillLine(HDC dc, const LineSegment &line, int top, COLORREF color)
 
 // Dotted like the system's own tree lines.
 void PaintDecoration(HDC dc, const RowPaint &row, int top, const Win32TreeTheme &theme,
-                     const ListColors &colors)
+                     const platform::backend::ListColours &colors)
 {
     for (const LineSegment &line : row.lines)
         ForEachDot(line, 0, top, row.linePhase,
@@ -374,13 +374,14 @@ void Win32TreeView::PaintRow(HDC dc, const RowPaint &row)
         const RECT area = ClientRect(cell.area, top);
         const bool highlight = cell.highlight != Highlight::None;
         const bool focused = cell.highlight == Highlight::Focused;
-        const CellColors &selection = focused ? colors_.selected : colors_.selectedInactive;
+        const platform::backend::CellColours &selection =
+            focused ? colors_.selected : colors_.selectedInactive;
         if (highlight && !theme_.PaintSelection(dc, area, focused, colors_.background))
             ::FillRect(dc, &area, SolidBrush(dc, selection.fill));
         const std::wstring text = CellText(row.node, cell.column, ttNormal);
         const COLORREF textColor =
             highlight ? theme_.SelectedTextColor(focused, colors_.background).value_or(selection.text)
-                      : colors_.text;
+                      : static_cast<COLORREF>(colors_.text);
         ::SetTextColor(dc, textColor);
         DrawCellText(dc, text, ClientRect(cell.text, top));
         if (cell.staticText) {
@@ -522,7 +523,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCPAINT: {
         const LRESULT result = ::DefWindowProcW(window_, message, wParam, lParam);
-        PaintFocusRing(window_, ListColorsNow(peer_.BackgroundColor(), peer_.TextColor()).focus);
+        PaintFocusRing(window_, ListColorsNow(peer_.BackgroundColor(), peer_.TextColor()).focusRing);
         return result;
     }
     case WM_NOTIFY: {

@@ -82,7 +82,7 @@ private:
     Win32TreeTheme theme_;
     FontHandle headerFont_;
     // What the paint under way draws with, read from the system as it began.
-    ListColors colors_{};
+    platform::backend::ListColours colors_{};
     platform::view::TreeViewCore core_;
     NativeScrollBar vertical_;
     NativeScrollBar horizontal_;

@@ -19,7 +19,9 @@
 #include <QPoint>
 #include <QSizeF>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
     // A selection in a list with the focus: the palette's highlight.
     const QColor selection = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor selectedText = palette.color(QPalette::Active, QPalette::HighlightedText);
+    std::optional<QRect> framed;
     for (int row = 0; row < rows; ++row) {
         const int top = firstTop + row * rowHeight;
         const bool focused = end && row == rows - 1;
@@ -93,14 +96,24 @@ int main(int argc, char **argv)
             painter.setPen(highlight ? selectedText : palette.color(QPalette::Active, QPalette::Text));
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                              metrics.elidedText(texts[column], Qt::ElideRight, text.width()));
-            if (highlight) {
-                // The focused row's frame: dotted, in the selected text's colour, along the cell's edges.
-                painter.setPen(QPen(selectedText, 1, Qt::DotLine));
-                painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            }
+            if (highlight)
+                framed = cell.translated(origin);
         }
     }
     painter.end();
+    if (framed) {
+        // The focused row's frame: every other device pixel of the outline of the device pixels the
+        // selection fills (each edge at the nearest pixel, halves up), from its top left corner, in
+        // the selected text's colour.
+        const auto device = [&](int at) { return static_cast<int>(std::floor(at * ratio + 0.5)); };
+        const int left = device(framed->left()), top = device(framed->top());
+        const int right = device(framed->left() + framed->width()) - 1;
+        const int bottom = device(framed->top() + framed->height()) - 1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if ((x == left || x == right || y == top || y == bottom) && (x - left + y - top) % 2 == 0)
+                    image.setPixelColor(x, y, selectedText);
+    }
     if (!image.save(argv[1])) {
         std::fprintf(stderr, "ListReference: cannot write %s\n", argv[1]);
         return 1;

@@ -1,13 +1,17 @@
-// The form's own window, in-process: it survives being closed and shows its
-// colour where no control covers it.
+// The form's own window, in-process: it survives being closed, shows its
+// colour where no control covers it, and its controls show where they are
+// moved.
 #include "GuiTestSupport.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
 #include "forms/FormClass.h"
 #include "forms/Panel.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
@@ -107,6 +111,96 @@ private slots:
         // The offscreen platform keeps no stacking order: it says so when the window is asked to the front.
         QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
         form->Show();
+    }
+
+    void onlyTheControlWithTheFocusSaysItHasIt()
+    {
+        for (TButton *button : {form->First, form->Second}) {
+            button->SetFocus();
+            QTRY_VERIFY(button->Focused());
+            QCOMPARE(form->First->Focused(), button == form->First);
+            QCOMPARE(form->Second->Focused(), button == form->Second);
+            QVERIFY(!form->Big->Focused());
+        }
+    }
+
+    void aControlMovedToAnotherParentKeepsWhetherItShows_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void aControlMovedToAnotherParentKeepsWhetherItShows()
+    {
+        QFETCH(bool, visible);
+        form->Second->SetVisible(visible);
+        form->Second->SetParent(form.get());
+        QWidget *button = WidgetOf(form->Second);
+        QCOMPARE(button->parentWidget(), FormPeerOf(form.get())->Container());
+        QCOMPARE(button->isVisible(), visible);
+        // Taken off every parent, it shows nowhere; put back, as before.
+        form->Second->SetParent(nullptr);
+        QVERIFY(!button->isVisible());
+        form->Second->SetParent(form->Big);
+        QCOMPARE(button->parentWidget(), WidgetOf(form->Big));
+        QCOMPARE(button->isVisible(), visible);
+    }
+
+    // What the screen shows of `widget` at `at`: only what was repainted has changed.
+    QColor Shown(QWidget *widget, QPoint at) const
+    {
+        // Repaints wait for the platform's next frame.
+        QTest::qWait(50);
+        const QPoint place = widget->mapTo(window, at);
+        return window->screen()
+            ->grabWindow(window->winId(), place.x(), place.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    }
+
+    void aColourSetWhileRunningIsShownAndAPaletteChangeFollowed()
+    {
+        // Flat fills in the palette's colours, so that a button's face reads as one colour.
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create("Windows"));
+        QWidget *panel = WidgetOf(form->Big);
+        QWidget *button = WidgetOf(form->First);
+        const QPoint inPanel(150, 100), inButton(button->width() - 5, button->height() / 2);
+        QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+        dark.setColor(QPalette::Base, QColor(36, 36, 36));
+        const QPalette initial = QApplication::palette();
+        const struct
+        {
+            const char *name;
+            TColor panel, button;
+            QColor panelShows, buttonShows, panelInDark, buttonInDark;
+        } cases[] = {
+            {"the list's system colour", clWindow, clBtnFace, initial.color(QPalette::Base),
+             initial.color(QPalette::Button), QColor(36, 36, 36), QColor(53, 53, 53)},
+            {"plain colours", 0x0000FF, 0x00FF00, Qt::red, Qt::green, Qt::red, Qt::green},
+            {"other plain colours", 0x00FF00, 0x0000FF, Qt::green, Qt::red, Qt::green, Qt::red},
+            {"the face again", clBtnFace, clBtnFace, initial.color(QPalette::Window),
+             initial.color(QPalette::Button), QColor(42, 42, 42), QColor(53, 53, 53)},
+        };
+        QStringList problems;
+        const auto expect = [&](const char *what, const QColor &seen, const QColor &wanted) {
+            if (seen.rgb() != wanted.rgb())
+                problems << QString("%1: %2, not %3").arg(what, seen.name(), wanted.name());
+        };
+        for (const auto &c : cases) {
+            form->Big->SetColor(c.panel);
+            form->First->SetColor(c.button);
+            expect((c.name + QString(", panel")).toUtf8(), Shown(panel, inPanel), c.panelShows);
+            expect((c.name + QString(", button")).toUtf8(), Shown(button, inButton), c.buttonShows);
+            QApplication::setPalette(dark);
+            expect((c.name + QString(", panel in the dark palette")).toUtf8(), Shown(panel, inPanel),
+                   c.panelInDark);
+            expect((c.name + QString(", button in the dark palette")).toUtf8(), Shown(button, inButton),
+                   c.buttonInDark);
+            QApplication::setPalette(initial);
+        }
+        QApplication::setStyle(style);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void showsItsColourWhereNoControlCoversIt()

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -91,6 +92,46 @@ private slots:
         }
         if (qEnvironmentVariableIsSet("PHONEBOOK_SCREENSHOT"))
             window->grab().save(qEnvironmentVariable("PHONEBOOK_SCREENSHOT"));
+    }
+
+    void theFocusedRowsFrameIsWhole()
+    {
+        auto *view = ViewOf(Form1->VirtualStringTree1);
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->rowRect(1).topLeft() + QPoint(40, 9));
+        QApplication::processEvents();
+        const QImage rows = view->viewport()->grab().toImage();
+        // The main cell right of the tree's indent: 18 to 200 across, row 1 down, in the window's
+        // units. Its selection ends, and its frame lies, on the device pixels nearest its edges.
+        const int left = Device(18, ratio), top = Device(18, ratio);
+        const int right = Device(200, ratio) - 1, bottom = Device(36, ratio) - 1;
+        const QRgb fill = view->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        const QRgb ink = view->palette().color(QPalette::Active, QPalette::HighlightedText).rgb();
+        // Every other pixel of each edge from the top left corner, the selection between.
+        struct Edge
+        {
+            const char *name;
+            QPoint from, step;
+            int length;
+        };
+        const Edge edges[] = {{"top", {left, top}, {1, 0}, right - left + 1},
+                              {"bottom", {left, bottom}, {1, 0}, right - left + 1},
+                              {"left", {left, top}, {0, 1}, bottom - top + 1},
+                              {"right", {right, top}, {0, 1}, bottom - top + 1}};
+        for (const Edge &edge : edges) {
+            QStringList wrong;
+            for (int i = 0; i < edge.length; ++i) {
+                const QPoint at = edge.from + edge.step * i;
+                const bool dot = (at.x() - left + at.y() - top) % 2 == 0;
+                if (rows.pixel(at) != (dot ? ink : fill))
+                    wrong << QString("%1,%2").arg(at.x()).arg(at.y());
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 edge at ratio %2, wrong at %3")
+                                                     .arg(edge.name)
+                                                     .arg(ratio)
+                                                     .arg(wrong.join(' '))));
+        }
     }
 };
 

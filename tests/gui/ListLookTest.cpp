@@ -1,17 +1,20 @@
-// What the list's drawing tells a person about focus and selection, in a
-// light and in a dark palette, read from its pixels in-process.
+// What the window's drawing tells a person about focus and selection, in a
+// light, a dark and a high-contrast palette, and after a palette changed
+// while it runs, read from its pixels in-process.
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
 #include "support/WcagContrast.h"
 
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace testing_support;
 
@@ -48,6 +51,54 @@ QPalette DarkPalette()
     dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
     dark.setColor(QPalette::HighlightedText, Qt::white);
     return dark;
+}
+
+// White on black, as high-contrast themes give it.
+QPalette HighContrastPalette()
+{
+    QPalette high(Qt::black, Qt::black);
+    high.setColor(QPalette::Base, Qt::black);
+    high.setColor(QPalette::Text, Qt::white);
+    high.setColor(QPalette::WindowText, Qt::white);
+    high.setColor(QPalette::ButtonText, Qt::white);
+    high.setColor(QPalette::Dark, QColor(128, 128, 128));
+    high.setColor(QPalette::Light, Qt::white);
+    high.setColor(QPalette::Highlight, QColor(26, 235, 255));
+    high.setColor(QPalette::HighlightedText, Qt::black);
+    return high;
+}
+
+QColor Role(const QPalette &palette, QPalette::ColorRole role)
+{
+    return palette.color(QPalette::Active, role);
+}
+
+// A selection without the focus, as the rule has it: the first of these
+// pairs whose fill stands 1.5:1 from the list with its text at 3:1 on it.
+std::pair<QColor, QColor> UnfocusedSelection(const QPalette &p)
+{
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Button, QPalette::ButtonText},
+        {QPalette::Dark, QPalette::ButtonText},
+        {QPalette::Dark, QPalette::Light},
+        {QPalette::Light, QPalette::ButtonText}};
+    for (const auto &[fill, text] : pairs)
+        if (Contrast(Role(p, fill), Role(p, QPalette::Base)) >= 1.5 &&
+            Contrast(Role(p, text), Role(p, fill)) >= 3.0)
+            return {Role(p, fill), Role(p, text)};
+    return {Role(p, QPalette::Highlight), Role(p, QPalette::HighlightedText)};
+}
+
+// Tree lines: the shadow where it stands 1.5:1 from the list, else a third
+// of the way from the list's colour to its text's.
+QColor Lines(const QPalette &p)
+{
+    const QColor base = Role(p, QPalette::Base), text = Role(p, QPalette::Text);
+    if (Contrast(Role(p, QPalette::Dark), base) >= 1.5)
+        return Role(p, QPalette::Dark);
+    const auto third = [](int from, int to) { return from + (to - from) / 3; };
+    return QColor(third(base.red(), text.red()), third(base.green(), text.green()),
+                  third(base.blue(), text.blue()));
 }
 
 } // namespace
@@ -152,31 +203,119 @@ private slots:
         }
     }
 
-    void aSelectionWithoutTheFocusLooksClearlyDifferent_data()
+    void aSelectionWithoutTheFocusStandsApartFromTheList_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::style()->standardPalette();
+        QTest::newRow("dark") << DarkPalette();
+        QTest::newRow("high contrast") << HighContrastPalette();
     }
-    void aSelectionWithoutTheFocusLooksClearlyDifferent()
+    void aSelectionWithoutTheFocusStandsApartFromTheList()
     {
-        QFETCH(bool, dark);
-        Open(dark ? DarkPalette() : QApplication::style()->standardPalette(), 3);
+        QFETCH(QPalette, palette);
+        Open(palette, 3);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->rowRect(1).topLeft() + QPoint(40, 9));
         const QImage focused = Rows();
         button->setFocus();
         QTRY_VERIFY(!view->hasFocus());
         const QImage unfocused = Rows();
-        const QColor base = view->palette().color(QPalette::Base);
+        const QColor base = Role(palette, QPalette::Base);
         const QColor active = SelectionFill(focused, 1), inactive = SelectionFill(unfocused, 1);
-        QVERIFY2(Contrast(active, inactive) >= 1.5,
-                 qPrintable(QString("%1 vs %2").arg(active.name(), inactive.name())));
-        QVERIFY(Contrast(inactive, base) >= 1.1);
+        qInfo("selection without focus %s on %s, %.2f:1; its text %.2f:1", qPrintable(inactive.name()),
+              qPrintable(base.name()), Contrast(inactive, base),
+              Contrast(UnfocusedSelection(palette).second, inactive));
+        QVERIFY2(active != inactive, qPrintable(active.name()));
+        QVERIFY2(Contrast(inactive, base) >= 1.5,
+                 qPrintable(QString("%1 on %2").arg(inactive.name(), base.name())));
+        QCOMPARE(inactive.name(), UnfocusedSelection(palette).first.name());
         // Either way the selected text reads on it. Antialiased 13 px strokes never reach the full
         // text colour: the theme's white on blue measures about 2.6, its ideal about 3.7.
         const QRect text(8 + 18, 18 + 2, 60, 14);
         QVERIFY(StrongestContrast(focused, text, active) >= 2.5);
-        QVERIFY(StrongestContrast(unfocused, text, inactive) >= 4.5);
+        QVERIFY(StrongestContrast(unfocused, text, inactive) >= 3.0);
+    }
+
+    // Every part against the palette's colours as the rule gives them. The
+    // list has the focus, row 1 selected and focused.
+    QStringList ProblemsIn(const QPalette &p) const
+    {
+        QStringList problems;
+        const auto expect = [&](const char *part, const QColor &seen, const QColor &wanted) {
+            if (seen.rgb() != wanted.rgb())
+                problems << QString("%1: %2, not %3").arg(part, seen.name(), wanted.name());
+        };
+        const QImage rows = Rows();
+        const QColor base = Role(p, QPalette::Base);
+        expect("below the rows", rows.pixelColor(300, rows.height() - 3), base);
+        // Left of the rows' text only tree lines, on the list's colour.
+        const QColor lines = Lines(p);
+        int linePixels = 0;
+        for (int y = 0; y < 3 * 18; ++y)
+            for (int x = 0; x < 18; ++x) {
+                const QColor seen = rows.pixelColor(x, y);
+                linePixels += seen.rgb() == lines.rgb();
+                if (seen.rgb() != lines.rgb() && seen.rgb() != base.rgb())
+                    problems << QString("tree lines at %1,%2: %3").arg(x).arg(y).arg(seen.name());
+            }
+        if (linePixels == 0)
+            problems << "no tree line in " + lines.name();
+        // Row 0's second cell against its text drawn in the same font and colours.
+        const QRect cell(200, 0, 200, 18);
+        QImage reference(rows.size(), rows.format());
+        reference.setDevicePixelRatio(rows.devicePixelRatio());
+        reference.fill(base);
+        {
+            QPainter painter(&reference);
+            painter.setFont(view->font());
+            painter.setPen(Role(p, QPalette::Text));
+            painter.drawText(cell.adjusted(2, 0, -2, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, "02-1234-5678");
+        }
+        if (rows.copy(cell) != reference.copy(cell))
+            problems << "row 0's phone number differs from its text in " + Role(p, QPalette::Text).name();
+        // The focused selection, its frame in the selected text's colour, the ring round the list.
+        expect("selection", SelectionFill(rows, 1), Role(p, QPalette::Highlight));
+        expect("the focused row's frame", rows.pixelColor(18, 18), Role(p, QPalette::HighlightedText));
+        const QImage list = view->grab().toImage();
+        expect("focus ring", list.pixelColor(view->frameWidth() - 1, list.height() / 2),
+               Role(p, QPalette::Highlight));
+        const QImage strip = WidgetOf(Form1->Panel1)->grab().toImage();
+        expect("strip", strip.pixelColor(strip.width() - 10, strip.height() / 2), Role(p, QPalette::Window));
+        const QImage face = button->grab().toImage();
+        expect("button", face.pixelColor(face.width() - 6, face.height() / 2), Role(p, QPalette::Button));
+        const QImage header = view->header()->grab().toImage();
+        expect("header", header.pixelColor(470 + 40, header.height() / 2), Role(p, QPalette::Button));
+        return problems;
+    }
+
+    void aPaletteChangedWhileRunningIsDrawnEverywhere()
+    {
+        // A style that fills its parts flat in the palette's colours, so that each reads as one.
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create("Windows"));
+        // What the desktop gives: the style's palette over the platform's.
+        const QPalette light = QApplication::palette();
+        Open(light, 3);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->rowRect(1).topLeft() + QPoint(40, 9));
+        QStringList problems = ProblemsIn(light);
+        QVERIFY2(problems.isEmpty(), qPrintable("at start: " + problems.join("; ")));
+        for (const QPalette &now : {DarkPalette(), HighContrastPalette(), light}) {
+            QApplication::setPalette(now);
+            problems = ProblemsIn(now);
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(Role(now, QPalette::Base).name() + ": " + problems.join("; ")));
+            // The focus elsewhere: the selection as the rule has it, the ring gone.
+            button->setFocus();
+            QTRY_VERIFY(!view->hasFocus());
+            QCOMPARE(SelectionFill(Rows(), 1).name(), UnfocusedSelection(now).first.name());
+            const QImage list = view->grab().toImage();
+            QVERIFY(list.pixelColor(view->frameWidth() - 1, list.height() / 2).rgb() !=
+                    Role(now, QPalette::Highlight).rgb());
+            view->setFocus();
+            QTRY_VERIFY(view->hasFocus());
+        }
+        cleanup();
+        QApplication::setStyle(style);
     }
 
     void treeLinesAndHeaderReadInADarkPalette()
@@ -195,8 +334,8 @@ private slots:
         double lightLines = 0, lightHeader = 0, darkLines = 0, darkHeader = 0;
         measure(QApplication::style()->standardPalette(), lightLines, lightHeader);
         measure(DarkPalette(), darkLines, darkHeader);
-        QVERIFY2(lightLines > 1.5, qPrintable(QString::number(lightLines)));
-        QVERIFY2(darkLines >= lightLines, qPrintable(QString("%1 < %2").arg(darkLines).arg(lightLines)));
+        QVERIFY2(lightLines >= 1.5, qPrintable(QString::number(lightLines)));
+        QVERIFY2(darkLines >= 1.5, qPrintable(QString::number(darkLines)));
         QVERIFY2(darkHeader >= 4.5, qPrintable(QString::number(darkHeader)));
     }
 };

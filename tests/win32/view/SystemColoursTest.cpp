@@ -341,6 +341,7 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
         {"the system's scheme", {}},
         {"a face colour as light as the list", {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}}},
         {"high contrast black", highContrastBlack},
+        {"a dark scheme", dusk},
         {"a dark shadow, under which the face's text would not read",
          {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)},
           {COLOR_BTNSHADOW, RGB(64, 64, 64)},
@@ -403,4 +404,52 @@ TEST_F(SystemColours, AFocusedRowIsFramedInTheColourOfItsText)
         missing += shot.At(textLeft, y) != ink;
     EXPECT_EQ(missing, 0) << "of " << dots << " dots of the focused row's frame, " << std::hex
                           << shot.At(textLeft, top) << " at its corner";
+}
+
+TEST_F(SystemColours, TheFocusedRowsFrameIsWholeAtEveryDensity)
+{
+    for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        Rebuild();
+        // What the system tells a window moved to a monitor of that density.
+        const HWND form = WindowOf(*Form1);
+        RECT place;
+        ::GetWindowRect(form, &place);
+        const RECT suggested{place.left, place.top, place.left + ::MulDiv(place.right - place.left, dpi, 96),
+                             place.top + ::MulDiv(place.bottom - place.top, dpi, 96)};
+        ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        Press(3);
+        driver->Settle();
+        const int rowHeight = ::MulDiv(Tree().DefaultNodeHeight(), dpi, 96);
+        const int indent = ::MulDiv(static_cast<int>(Tree().Indent()), dpi, 96);
+        const auto [left, right] = driver->ColumnEdges(Tree().Header().MainColumn);
+        const RECT rows = driver->RowsArea();
+        driver->Click({right - 4, rows.top + rowHeight + rowHeight / 2});
+        ASSERT_EQ(Tree().FocusedNode(), Tree().GetNodeAtRow(1));
+        ASSERT_EQ(::GetFocus(), driver->Window());
+        const Picture shot = Picture::OfWindow(driver->Window());
+        // The main cell right of the indent, row 1: dots on every other pixel of each edge from
+        // its top left corner in the selected text's colour, and none between.
+        const int x0 = left + indent, y0 = rows.top + rowHeight;
+        const int x1 = right - 1, y1 = y0 + rowHeight - 1;
+        const std::uint32_t ink = PixelOf(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        const struct
+        {
+            const char *name;
+            int x, y, dx, dy, length;
+        } edges[] = {{"top", x0, y0, 1, 0, x1 - x0 + 1},
+                     {"bottom", x0, y1, 1, 0, x1 - x0 + 1},
+                     {"left", x0, y0, 0, 1, y1 - y0 + 1},
+                     {"right", x1, y0, 0, 1, y1 - y0 + 1}};
+        for (const auto &edge : edges) {
+            std::string wrong;
+            for (int i = 0; i < edge.length; ++i) {
+                const int x = edge.x + edge.dx * i, y = edge.y + edge.dy * i;
+                const bool dot = (x - x0 + y - y0) % 2 == 0;
+                if ((shot.At(x, y) == ink) != dot)
+                    wrong.append(" ").append(std::to_string(x)).append(",").append(std::to_string(y));
+            }
+            EXPECT_EQ(wrong, "") << "the " << edge.name << " edge";
+        }
+    }
 }
