@@ -4,7 +4,8 @@
 #   bench/press_cost.tsv        Qt: press cost per list and size;     docs/press_cost.png        its plot
 #   bench/press_cost_win32.tsv  Win32: the same under Wine;           docs/press_cost_win32.png  its plot
 #   bench/press_cost_win64.tsv  Win32, 64-bit build: the same;        docs/press_cost_win64.png  its plot
-# Qt: TreeBench on the offscreen platform, the start-up on a private Xvfb with no window manager.
+# Qt: TreeBench on the offscreen platform; the start-up on a private Xvfb with no window manager and a
+# session bus of its own, counted under callgrind and strace (bench/first_paint.sh takes its first picture).
 # Win32: Win32Bench (MinGW) under Wine, in a fresh prefix on a private Xvfb, both gone at the end; then the
 # 64-bit build's Win32Bench in a fresh 64-bit prefix, which goes on to 10^8 rows for our tree.
 # A full run fills lists of 10^7 rows (10^8 in the 64-bit run) and takes some minutes; the machine's load
