@@ -203,18 +203,23 @@ struct StartUpProbe::Session
         pipe.CloseWriteEnd();
         const std::optional<std::string> line = pipe.ReadLine(timeout);
         const std::optional<Mark> mark = line ? ParseMark(*line) : std::nullopt;
+        int status = 0;
+        const bool ended = waitpid(pid, &status, WNOHANG) == pid;
         if (mark && mark->pid != pid) {
             // Traced, the program is the tool's child: the tool ends with it,
             // having written all it saw.
             kill(mark->pid, SIGKILL);
-            int status = 0;
             waitpid(pid, &status, 0);
-        } else
+        } else if (!ended)
             KillAndReap(pid);
-        if (!mark)
-            throw std::runtime_error(
-                program.path + ": no first paint" +
-                (line ? " mark understood: '" + *line + "'" : " within the time allowed"));
+        if (!mark) {
+            const std::string why = line     ? "a mark not understood: '" + *line + "'"
+                                    : !ended ? "none within " + std::to_string(timeout.count() / 1000) + " s"
+                                    : WIFEXITED(status)
+                                        ? "it exited with status " + std::to_string(WEXITSTATUS(status))
+                                        : "it was killed by signal " + std::to_string(WTERMSIG(status));
+            throw std::runtime_error(program.path + ": no first paint: " + why);
+        }
         return {*mark, spawned};
     }
 };
