@@ -1,13 +1,19 @@
 // A style's frame and header section drawn small and stretched come out pixel
 // for pixel as the style draws them at full size, in the styles Qt brings,
-// at the sizes the window has, small ones and a high density included.
+// at the sizes the window has, small ones and a high density included; and
+// the list's frame and scroll-bar corner are a Qt scroll area's.
+#include "GuiTestSupport.h"
+#include "phonebook/phonebook.h"
 #include "qt/QtStretchedPaint.h"
+#include "qt/QtTreeView.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -107,6 +113,51 @@ private slots:
         const QImage expected = Picture(size, ratio, draw, std::nullopt, edge);
         const QImage stretched = Picture(size, ratio, draw, along, edge);
         QCOMPARE(stretched, expected);
+    }
+
+    void theListsFrameAndCornerAreAScrollAreas()
+    {
+        const auto application = testing_support::QtApplication();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        for (int i = 0; i < 60; ++i)
+            Form1->Button1->Click();
+        platform::qt::QtTreeView *view = testing_support::ViewOf(Form1->VirtualStringTree1);
+        QVERIFY(view);
+        // Both scroll bars, and no focus ring over the frame.
+        QWidget *window = testing_support::FormPeerOf(Form1)->Widget();
+        window->resize(300, 220);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        testing_support::WidgetOf(Form1->Button1)->setFocus();
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible() && view->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!view->hasFocus());
+
+        QAbstractScrollArea plain;
+        plain.setFrameShape(view->frameShape());
+        plain.setFrameShadow(view->frameShadow());
+        plain.setPalette(view->palette());
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain.resize(view->size());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        const QImage ours = view->grab().toImage();
+        const QImage qts = plain.grab().toImage();
+        QCOMPARE(ours.size(), qts.size());
+
+        const int edge = view->frameWidth();
+        QCOMPARE(plain.frameWidth(), edge);
+        const QWidget *vertical = view->verticalScrollBar()->parentWidget();
+        const QWidget *horizontal = view->horizontalScrollBar()->parentWidget();
+        const QRect corner(vertical->x(), horizontal->y(), vertical->width(), horizontal->height());
+        QVERIFY(!corner.isEmpty());
+        const QRect inside = view->rect().adjusted(edge, edge, -edge, -edge);
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                if (!inside.contains(x, y) || corner.contains(x, y))
+                    QVERIFY2(ours.pixel(x, y) == qts.pixel(x, y),
+                             qPrintable(QString("at %1, %2").arg(x).arg(y)));
+        Form1 = nullptr;
     }
 };
 
