@@ -24,6 +24,11 @@ const PressResult *PressAt(const TreeResult &tree, std::uint64_t rows)
     return nullptr;
 }
 
+std::string Millions(double instructions)
+{
+    return Format("%.2f M", instructions / 1e6);
+}
+
 class Report
 {
 public:
@@ -46,7 +51,7 @@ public:
         PrintMemory(out);
         PrintRepaints(out);
         PrintGetText(out);
-        PrintStartUp(out, startUp, startUpWhy);
+        PrintStartUpSection(out, startUp, startUpWhy);
         PrintGoals(out, startUp);
     }
 
@@ -212,27 +217,6 @@ private:
             << (g->sameTexts ? "" : "   (the texts differ!)") << "\n\n";
     }
 
-    static void PrintStartUp(std::ostream &out, const std::optional<StartUpResult> &s, const std::string &why)
-    {
-        out << "5. Start-up to the first painted window (Xvfb, no window manager)";
-        if (!s) {
-            out << ": " << why << "\n\n";
-            return;
-        }
-        const auto line = [&](const char *name, double mapped, double painted, double ratio) {
-            out << Pad(name, 38) << Pad(Format("%.1f", mapped), 12) << Pad(Format("%.1f", painted), 12)
-                << Format("%.2f×", ratio) << '\n';
-        };
-        out << ", median of " << s->runs << " runs each, in turns (ms from spawn; ±"
-            << Format("%.0f", s->spread * 100) << "%)\n"
-            << Pad("", 38) << Pad("mapped", 12) << Pad("painted", 12)
-            << "ours ÷ it, painted (round by round)\n";
-        line("   build/app/phonebook", s->programMappedMs, s->programPaintedMs, 1);
-        line("   empty Qt window", s->minimalMappedMs, s->minimalPaintedMs, s->overMinimal);
-        line("   Qt window with one Hangul QLabel", s->labelMappedMs, s->labelPaintedMs, s->overLabel);
-        out << '\n';
-    }
-
     static void Goal(std::ostream &out, const std::string &name, std::optional<bool> met,
                      const std::string &figures)
     {
@@ -311,14 +295,7 @@ private:
         else
             Goal(out, textGoal, std::nullopt, "");
 
-        const char *startGoal = "start-up ≤ 1.15× a Hangul-label window (to painted)";
-        if (startUp)
-            Goal(out, startGoal, startUp->overLabel <= 1.15,
-                 Format("%.2f× round by round (medians %.1f ms vs %.1f ms; the empty window: %.2f×)",
-                        startUp->overLabel, startUp->programPaintedMs, startUp->labelPaintedMs,
-                        startUp->overMinimal));
-        else
-            Goal(out, startGoal, std::nullopt, "");
+        out << StartUpGoalLine(startUp);
     }
 
     static std::optional<double> BytesPerRow(const TreeResult &tree, std::uint64_t rows)
@@ -348,6 +325,59 @@ void PrintReport(std::ostream &out, const SweepResult &sweep, const std::optiona
 void WritePressCostTsv(std::ostream &out, const SweepResult &sweep, const Options &options)
 {
     Report(sweep, options).WriteTsv(out);
+}
+
+void PrintStartUpSection(std::ostream &out, const std::optional<StartUpResult> &s, const std::string &why)
+{
+    out << "5. Start-up to the first paint, the first picture put to the X server (Xvfb, no window manager)";
+    if (!s) {
+        out << ": " << why << "\n\n";
+        return;
+    }
+    out << "\n   Every program on a private session bus with no services (no screen reader), with a mark "
+           "preloaded\n"
+        << "   that notes that first put. Instructions: callgrind from exec to the mark, all threads, the "
+           "median\n"
+        << Format("   of %d runs (± their range). Syscalls and threads or processes started: strace -f to "
+                  "the mark.\n",
+                  s->countedRuns)
+        << "   Page faults and threads alive: at the mark. Wall-clock, for information: spawn to the mark,\n"
+        << Format("   %d runs each in an order shuffled every round, the least, the 10th percentile and the "
+                  "median\n",
+                  s->timedRuns)
+        << "   (ms); other work on the machine moves these, not the counts.\n";
+    const int w = 13;
+    out << Pad("", 36) << Pad("instructions", w + 2) << Pad("ours ÷ it", w - 3) << Pad("syscalls", w - 3)
+        << Pad("started", w - 4) << Pad("faults", w - 4) << Pad("threads", w - 4) << Pad("first put", w)
+        << Pad("min", w - 5) << Pad("p10", w - 5) << "median\n";
+    const auto line = [&](const char *name, const StartUpFigures &f) {
+        out << Pad(name, 36)
+            << Pad(Millions(f.instructions) + Format(" ±%.2f%%", f.instructionSpread * 50), w + 2)
+            << Pad(Ratio(s->program.instructions, f.instructions), w - 3)
+            << Pad(std::to_string(f.syscalls), w - 3) << Pad(std::to_string(f.started), w - 4)
+            << Pad(std::to_string(f.minorFaults + f.majorFaults), w - 4)
+            << Pad(std::to_string(f.threads), w - 4) << Pad(Format("%u×%u", f.width, f.height), w)
+            << Pad(Format("%.1f", f.minMs), w - 5) << Pad(Format("%.1f", f.lowMs), w - 5)
+            << Format("%.1f", f.medianMs) << '\n';
+    };
+    line("   ours: app/phonebook", s->program);
+    line("   empty Qt window", s->minimal);
+    line("   Qt window with one Hangul QLabel", s->label);
+    out << '\n';
+}
+
+std::string StartUpGoalLine(const std::optional<StartUpResult> &s)
+{
+    const char *name = "start-up ≤ 1.10× a Hangul-label window (instructions)";
+    if (!s)
+        return GoalLine(name, -1, "");
+    const double ratio = s->program.instructions / s->label.instructions;
+    return GoalLine(
+        name, ratio <= 1.10,
+        Format("%.3f× (%s vs %s to the first paint; the empty window: %.2f×; wall-clock, "
+               "10th percentile: %.1f ms vs %.1f ms)",
+               ratio, Millions(s->program.instructions).c_str(), Millions(s->label.instructions).c_str(),
+               s->program.instructions / s->minimal.instructions, s->program.lowMs, s->label.lowMs));
 }
 
 } // namespace bench

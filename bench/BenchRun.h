@@ -23,7 +23,10 @@ struct Options
     std::string tsv;
     double fillLimitSeconds = 60;
     double memoryLimitBytes = 8e9;
-    int startUpRuns = 20;
+    std::string markLibrary;
+    int startUpRuns = 30;  // timed, each program
+    int startUpCounts = 3; // counted under callgrind, each program
+    bool startUpOnly = false;
 };
 
 // The sizes memory is measured at; a short run still measures one.
@@ -98,15 +101,22 @@ struct SweepResult
     QFont font;                                          // our tree's, for the start-up's label window
 };
 
+// One program's start-up to its first paint.
+struct StartUpFigures
+{
+    double instructions = 0;        // the median of the counted runs
+    double instructionSpread = 0;   // (largest - smallest) ÷ median of those runs
+    long syscalls = 0, started = 0; // started: threads and processes
+    long minorFaults = 0, majorFaults = 0;
+    int threads = 0;                           // alive at the first paint, the main one included
+    unsigned width = 0, height = 0;            // the first picture put
+    double minMs = 0, lowMs = 0, medianMs = 0; // wall-clock from spawn; low: the 10th percentile
+};
+
 struct StartUpResult
 {
-    double programMappedMs = 0, programPaintedMs = 0;
-    double minimalMappedMs = 0, minimalPaintedMs = 0;
-    double labelMappedMs = 0, labelPaintedMs = 0; // one Hangul QLabel in our font
-    double spread = 0;                            // the largest RelativeSpread of the painted times
-    int runs = 0;
-    // Ours to painted over each yardstick's, the median of the rounds' ratios.
-    double overMinimal = 0, overLabel = 0;
+    StartUpFigures program, minimal, label; // label: one Hangul QLabel in our font
+    int countedRuns = 0, timedRuns = 0;
 };
 
 } // namespace bench

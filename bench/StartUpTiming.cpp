@@ -1,232 +1,309 @@
 #include "StartUpTiming.h"
 
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
-#include <vector>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A painted window is one whose probed pixels have not changed for this long.
-constexpr auto settleTime = 400ms;
-constexpr auto giveUpAfter = 20s;
+// The descriptor the child writes its mark (or the bus its address) to.
+constexpr int markFd = 3;
 
-struct FreeDeleter
-{
-    void operator()(void *p) const noexcept { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+// No service directories: a program asking for the accessibility bus is told
+// at once that there is none, as where no screen reader ever ran.
+constexpr const char *busConfig =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
 
-double MillisecondsBetween(Clock::time_point from, Clock::time_point to)
+double MonotonicMs()
 {
-    return std::chrono::duration<double, std::milli>(to - from).count();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The child runs with the display and the xcb platform, whatever this
-// process itself uses, and says nothing into the benchmark's table.
-pid_t Spawn(const std::string &program, std::vector<std::string> arguments, const std::string &display)
+class Pipe
 {
-    std::vector<std::string> environment;
-    for (char **e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("DISPLAY="))
-            environment.emplace_back(entry);
+public:
+    Pipe()
+    {
+        if (pipe2(fds_, O_CLOEXEC) != 0)
+            throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
     }
-    environment.push_back("QT_QPA_PLATFORM=xcb");
-    environment.push_back("DISPLAY=" + display);
-    std::vector<char *> envp;
-    for (std::string &entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    arguments.insert(arguments.begin(), program);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    ~Pipe()
+    {
+        CloseWriteEnd();
+        close(fds_[0]);
+    }
+    Pipe(const Pipe &) = delete;
+    Pipe &operator=(const Pipe &) = delete;
 
+    int WriteEnd() const noexcept { return fds_[1]; }
+    void CloseWriteEnd() noexcept
+    {
+        if (fds_[1] >= 0)
+            close(std::exchange(fds_[1], -1));
+    }
+    // The first line written, or nothing if the writer closed its end or
+    // `timeout` passed first.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout) const
+    {
+        std::string line;
+        const double until = MonotonicMs() + static_cast<double>(timeout.count());
+        for (;;) {
+            const double left = until - MonotonicMs();
+            pollfd fd{fds_[0], POLLIN, 0};
+            if (left <= 0 || poll(&fd, 1, static_cast<int>(left) + 1) <= 0)
+                return std::nullopt;
+            char c = 0;
+            if (read(fds_[0], &c, 1) != 1)
+                return std::nullopt;
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+    }
+
+private:
+    int fds_[2]{-1, -1};
+};
+
+// Starts argv[0] (looked up on PATH) with `environment`, its output thrown
+// away and `pipe`'s write end as descriptor markFd.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment, const Pipe &pipe)
+{
+    const auto pointers = [](std::vector<std::string> &strings) {
+        std::vector<char *> p;
+        for (std::string &s : strings)
+            p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd <= 2; ++fd)
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe.WriteEnd(), markFd);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int error = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
+                                   pointers(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
     return pid;
 }
 
-bool Exited(pid_t pid)
+void KillAndReap(pid_t pid)
 {
+    kill(pid, SIGKILL);
     int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid;
+    waitpid(pid, &status, 0);
+}
+
+struct Mark
+{
+    double monotonicMs = 0;
+    FirstPaint paint;
+    pid_t pid = 0; // the program's own, under a tool too
+};
+
+std::optional<Mark> ParseMark(const std::string &line)
+{
+    std::istringstream in(line);
+    long long ns = 0;
+    Mark mark;
+    if (!(in >> ns >> mark.paint.minorFaults >> mark.paint.majorFaults >> mark.paint.threads >>
+          mark.paint.width >> mark.paint.height >> mark.pid))
+        return std::nullopt;
+    mark.monotonicMs = static_cast<double>(ns) / 1e6;
+    return mark;
 }
 
 } // namespace
 
-struct StartUpTimer::Connection
+struct StartUpProbe::Session
 {
-    xcb_connection_t *c = nullptr;
-    xcb_window_t root = 0;
     std::string display;
+    std::string markLibrary;
+    std::filesystem::path scratch;
+    pid_t bus = 0;
+    std::string busAddress;
 
-    ~Connection() { xcb_disconnect(c); }
-
-    std::string NameOf(xcb_window_t window) const
+    ~Session()
     {
-        const auto cookie =
-            xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-        if (!reply || reply->format != 8)
-            return {};
-        return std::string(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                           static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        if (bus > 0)
+            KillAndReap(bus);
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
     }
 
-    // Waits up to `timeout` for the next event.
-    Reply<xcb_generic_event_t> NextEvent(std::chrono::milliseconds timeout) const
+    // Ours, less whatever would change what is measured, with the display,
+    // the bus and the mark.
+    std::vector<std::string> Environment() const
     {
-        if (auto *event = xcb_poll_for_event(c))
-            return Reply<xcb_generic_event_t>(event);
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(timeout.count()));
-        return Reply<xcb_generic_event_t>(xcb_poll_for_event(c));
-    }
-
-    // A few pixels spread over the strip, the header and the list, away from
-    // the edges where focus is drawn; asked for together, in one round trip.
-    std::optional<std::array<std::uint32_t, 3>> Probe(xcb_window_t window, int width, int height) const
-    {
-        const int x = std::max(0, std::min(700, width - 2));
-        const std::array<int, 3> ys{std::min(20, height - 1), std::min(49, height - 1), height / 2};
-        std::array<xcb_get_image_cookie_t, 3> cookies{};
-        for (std::size_t i = 0; i < ys.size(); ++i)
-            cookies[i] = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                                       static_cast<std::int16_t>(ys[i]), 1, 1, ~0u);
-        std::array<std::uint32_t, 3> pixels{};
-        bool ok = true;
-        for (std::size_t i = 0; i < cookies.size(); ++i) {
-            xcb_generic_error_t *error = nullptr;
-            const Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c, cookies[i], &error));
-            std::free(error);
-            if (!reply || xcb_get_image_data_length(reply.get()) < 4) {
-                ok = false;
-                continue;
-            }
-            std::memcpy(&pixels[i], xcb_get_image_data(reply.get()), sizeof(std::uint32_t));
+        std::vector<std::string> environment;
+        for (char **e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            bool keep = true;
+            for (const char *name : {"QT_QPA_PLATFORM=", "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=",
+                                     "LD_PRELOAD=", "BENCH_FIRST_PAINT_", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=",
+                                     "QT_ACCESSIBILITY=", "AT_SPI_BUS_ADDRESS=", "WAYLAND_DISPLAY="})
+                keep = keep && !entry.starts_with(name);
+            if (keep)
+                environment.emplace_back(entry);
         }
-        if (!ok)
-            return std::nullopt;
-        return pixels;
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        environment.push_back("DISPLAY=" + display);
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
+        environment.push_back("LD_PRELOAD=" + markLibrary);
+        environment.push_back("BENCH_FIRST_PAINT_FD=" + std::to_string(markFd));
+        return environment;
+    }
+
+    // Runs the program under `tool` (a command to put before it) to its mark.
+    // Returns the mark and the spawn's time; the program is gone by then.
+    std::pair<Mark, double> RunToMark(const std::vector<std::string> &tool, const StartUpProgram &program,
+                                      std::chrono::milliseconds timeout) const
+    {
+        std::vector<std::string> argv = tool;
+        argv.push_back(program.path);
+        argv.insert(argv.end(), program.arguments.begin(), program.arguments.end());
+        Pipe pipe;
+        const double spawned = MonotonicMs();
+        const pid_t pid = Spawn(argv, Environment(), pipe);
+        pipe.CloseWriteEnd();
+        const std::optional<std::string> line = pipe.ReadLine(timeout);
+        const std::optional<Mark> mark = line ? ParseMark(*line) : std::nullopt;
+        int status = 0;
+        const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (mark && mark->pid != pid) {
+            // Traced, the program is the tool's child: the tool ends with it,
+            // having written all it saw.
+            kill(mark->pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        } else if (!ended)
+            KillAndReap(pid);
+        if (!mark) {
+            const std::string why = line     ? "a mark not understood: '" + *line + "'"
+                                    : !ended ? "none within " + std::to_string(timeout.count() / 1000) + " s"
+                                    : WIFEXITED(status)
+                                        ? "it exited with status " + std::to_string(WEXITSTATUS(status))
+                                        : "it was killed by signal " + std::to_string(WTERMSIG(status));
+            throw std::runtime_error(program.path + ": no first paint: " + why);
+        }
+        return {*mark, spawned};
     }
 };
 
-StartUpTimer::StartUpTimer(const std::string &display) : x_(std::make_unique<Connection>())
+StartUpProbe::StartUpProbe(std::string display, std::string markLibrary)
+    : session_(std::make_unique<Session>())
 {
-    int screenNumber = 0;
-    x_->display = display;
-    x_->c = xcb_connect(display.c_str(), &screenNumber);
-    if (xcb_connection_has_error(x_->c))
-        throw std::runtime_error("cannot open X display " + display);
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x_->c));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    x_->root = screens.data->root;
-    // Top-level windows are the root's children: their mapping shows up here
-    // as it happens, with no polling.
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    const auto cookie = xcb_change_window_attributes_checked(x_->c, x_->root, XCB_CW_EVENT_MASK, &mask);
-    if (const Reply<xcb_generic_error_t> error{xcb_request_check(x_->c, cookie)})
-        throw std::runtime_error("cannot watch the root window of " + display);
+    session_->display = std::move(display);
+    session_->markLibrary = std::move(markLibrary);
+    if (!std::filesystem::exists(session_->markLibrary))
+        throw std::runtime_error(session_->markLibrary + " is not built");
+    std::string pattern = (std::filesystem::temp_directory_path() / "startup-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a scratch directory");
+    session_->scratch = pattern;
+    const std::filesystem::path config = session_->scratch / "bus.conf";
+    std::ofstream(config) << busConfig;
+    Pipe pipe;
+    session_->bus =
+        Spawn({"dbus-daemon", "--config-file=" + config.string(), "--nofork",
+               "--print-address=" + std::to_string(markFd)},
+              {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, pipe);
+    pipe.CloseWriteEnd();
+    const auto address = pipe.ReadLine(10s);
+    if (!address || address->empty())
+        throw std::runtime_error("the private session bus (dbus-daemon) did not come up");
+    session_->busAddress = *address;
 }
 
-StartUpTimer::~StartUpTimer() = default;
+StartUpProbe::~StartUpProbe() = default;
 
-StartUpSample StartUpTimer::Run(const std::string &program, const std::vector<std::string> &arguments,
-                                const std::string &title)
+FirstPaint StartUpProbe::Time(const StartUpProgram &program)
 {
-    while (x_->NextEvent(0ms)) {
-    }
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = Spawn(program, arguments, x_->display);
-    const auto finish = [&] {
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    };
-    const auto fail = [&](const std::string &why) {
-        finish();
-        throw std::runtime_error(program + ": " + why);
-    };
+    const auto [mark, spawned] = session_->RunToMark({}, program, 20s);
+    FirstPaint paint = mark.paint;
+    paint.ms = mark.monotonicMs - spawned;
+    return paint;
+}
 
-    xcb_window_t window = 0;
-    Clock::time_point mapped;
-    while (!window) {
-        if (Clock::now() - start > giveUpAfter)
-            fail("no window named '" + title + "' was mapped");
-        if (Exited(pid))
-            throw std::runtime_error(program + ": exited before mapping its window");
-        const auto event = x_->NextEvent(5ms);
-        if (!event || (event->response_type & 0x7f) != XCB_MAP_NOTIFY)
-            continue;
-        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event.get());
-        const Clock::time_point now = Clock::now();
-        if (!map->override_redirect && x_->NameOf(map->window) == title) {
-            window = map->window;
-            mapped = now;
-        }
-    }
+double StartUpProbe::Instructions(const StartUpProgram &program)
+{
+    const std::filesystem::path out = session_->scratch / "callgrind.out";
+    session_->RunToMark({"valgrind", "-q", "--tool=callgrind", "--dump-instr=no", "--dump-line=no",
+                         "--callgrind-out-file=" + out.string()},
+                        program, 60s);
+    // The mark's own dump is the first part: everything from the start on.
+    const std::filesystem::path part = out.string() + ".1";
+    std::ifstream in(part);
+    std::string line;
+    std::optional<double> total;
+    while (std::getline(in, line))
+        if (line.starts_with("totals:") || line.starts_with("summary:"))
+            total = std::stod(line.substr(line.find(':') + 1));
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(session_->scratch))
+        if (entry.path().filename().string().starts_with("callgrind.out"))
+            std::filesystem::remove(entry.path(), ignored);
+    if (!total)
+        throw std::runtime_error(program.path + ": callgrind wrote no count to the first paint");
+    return *total;
+}
 
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(x_->c, xcb_get_geometry(x_->c, window), nullptr));
-    if (!geometry)
-        fail("its window vanished");
-    std::optional<std::array<std::uint32_t, 3>> last;
-    Clock::time_point lastChange = mapped;
-    while (Clock::now() - lastChange < settleTime) {
-        if (Clock::now() - start > giveUpAfter)
-            fail("its window never stopped changing");
-        while (x_->NextEvent(0ms)) {
-        }
-        const auto pixels = x_->Probe(window, geometry->width, geometry->height);
-        const Clock::time_point now = Clock::now();
-        if (pixels && pixels != last) {
-            last = pixels;
-            lastChange = now;
-        }
-        std::this_thread::sleep_for(200us);
-    }
-    finish();
-
-    // The next run starts once this window is gone.
-    const Clock::time_point killed = Clock::now();
-    while (Clock::now() - killed < 2s) {
-        const auto event = x_->NextEvent(5ms);
-        if (event && (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
-            reinterpret_cast<const xcb_destroy_notify_event_t *>(event.get())->window == window)
+SyscallCount StartUpProbe::Syscalls(const StartUpProgram &program)
+{
+    const std::filesystem::path out = session_->scratch / "strace.out";
+    session_->RunToMark({"strace", "-f", "-qq", "-o", out.string()}, program, 30s);
+    // Up to the mark's own write, each call once: a call another thread's
+    // interrupted shows again as resumed.
+    SyscallCount count;
+    std::ifstream in(out);
+    std::string line;
+    const std::string markWrite = "write(" + std::to_string(markFd) + ", \"";
+    while (std::getline(in, line)) {
+        if (line.find(markWrite) != std::string::npos)
             break;
+        if (line.find("resumed>") != std::string::npos || line.find("+++ ") != std::string::npos ||
+            line.find("--- ") != std::string::npos)
+            continue;
+        ++count.syscalls;
+        for (const char *start : {" clone(", " clone3(", " fork(", " vfork("})
+            count.started += line.find(start) != std::string::npos;
     }
-    return {MillisecondsBetween(start, mapped), MillisecondsBetween(start, lastChange)};
+    std::filesystem::remove(out);
+    return count;
 }
 
 } // namespace bench

@@ -1,38 +1,58 @@
 #pragma once
 
-// Time from starting a program to its window on screen, watched from the
-// outside on an X display without a window manager.
+// A program's start-up to its first paint on an X display without a window
+// manager, counted and timed. The program runs with FirstPaintMark preloaded,
+// which marks the first picture it puts to the X server, and on a private
+// session bus of the probe's own (with no services to start: no screen
+// reader is running).
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-struct StartUpSample
+struct StartUpProgram
 {
-    double mappedMs;  // the window became viewable
-    double paintedMs; // its pixels reached what they then stayed at
+    std::string path;
+    std::vector<std::string> arguments;
 };
 
-class StartUpTimer
+// What the program had done by its first paint, as the mark saw it.
+struct FirstPaint
+{
+    double ms = 0; // from spawn
+    long minorFaults = 0, majorFaults = 0;
+    int threads = 0;                // the main one included
+    unsigned width = 0, height = 0; // of the first picture put
+};
+
+struct SyscallCount
+{
+    long syscalls = 0;
+    long started = 0; // threads and processes (clone, fork)
+};
+
+class StartUpProbe
 {
 public:
-    // Throws std::runtime_error if the display cannot be opened.
-    explicit StartUpTimer(const std::string &display);
-    ~StartUpTimer();
-    StartUpTimer(const StartUpTimer &) = delete;
-    StartUpTimer &operator=(const StartUpTimer &) = delete;
+    // Starts the session bus; throws std::runtime_error if it cannot.
+    StartUpProbe(std::string display, std::string markLibrary);
+    ~StartUpProbe();
+    StartUpProbe(const StartUpProbe &) = delete;
+    StartUpProbe &operator=(const StartUpProbe &) = delete;
 
-    // Starts `program` with `arguments` and the Qt xcb platform on the
-    // display, waits for its top-level window named `title` to be mapped and
-    // painted, then kills it. Throws std::runtime_error if that does not
-    // happen within 20 s.
-    StartUpSample Run(const std::string &program, const std::vector<std::string> &arguments,
-                      const std::string &title);
+    // Each starts the program, waits for its first paint (20 s; a minute
+    // under valgrind), then kills it, and throws std::runtime_error if the
+    // paint does not come.
+    FirstPaint Time(const StartUpProgram &program);
+    // Instructions to the first paint, all threads, the dynamic loader's
+    // included (callgrind).
+    double Instructions(const StartUpProgram &program);
+    SyscallCount Syscalls(const StartUpProgram &program); // strace -f
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> x_;
+    struct Session;
+    std::unique_ptr<Session> session_;
 };
 
 } // namespace bench

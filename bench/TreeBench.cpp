@@ -2,7 +2,8 @@
 // table of medians, ratios and the goals they are held to.
 //
 //   TreeBench [--quick] [--max-rows N] [--display :N] [--program PATH] [--minimal PATH]
-//             [--tsv PATH] [--fill-limit SECONDS] [--memory-limit GB]
+//             [--mark PATH] [--tsv PATH] [--fill-limit SECONDS] [--memory-limit GB]
+//   TreeBench --start-up-only --display :N [...]      (the start-up's part alone)
 //   TreeBench --memory ours|standard|minimal ROWS    (one memory measurement, used internally)
 //
 // A Qt view is skipped at a size whose fill and presses would take longer than
@@ -11,7 +12,8 @@
 // time.
 //
 // Everything but the start-up runs in this process on the offscreen platform;
-// the start-up needs an X display without a window manager (--display).
+// the start-up needs an X display without a window manager (--display),
+// valgrind, strace and dbus-daemon.
 #include "BenchReport.h"
 #include "BenchRun.h"
 #include "BenchSupport.h"
@@ -30,6 +32,7 @@
 #include <QScrollBar>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +40,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -364,6 +368,13 @@ void MeasureMemory(std::vector<TreeResult> &trees, const Options &options)
     }
 }
 
+// The 10th percentile: near the least, without being one lucky run.
+double LowPercentile(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 10];
+}
+
 std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont &font, std::string &why)
 {
     if (options.display.empty()) {
@@ -377,44 +388,55 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont 
         }
     std::cerr << "TreeBench: start-up on " << options.display << '\n';
     try {
-        StartUpTimer timer(options.display);
-        struct Program
-        {
-            std::string path;
-            std::vector<std::string> arguments;
-            const char *title;
-            std::vector<double> mapped, painted;
-        };
-        Program programs[] = {
-            {options.program, {}, "Form1", {}, {}},
-            {options.minimal, {}, "MinimalWindow", {}, {}},
+        StartUpProbe probe(options.display, options.markLibrary);
+        const StartUpProgram programs[] = {
+            {options.program, {}},
+            {options.minimal, {}},
             {options.minimal,
-             {"--hangul-label", font.family().toStdString(), std::to_string(font.pixelSize())},
-             "LabelWindow",
-             {},
-             {}},
+             {"--hangul-label", font.family().toStdString(), std::to_string(font.pixelSize())}},
         };
-        // Once each first, so none pays for a cold file cache; then in turns.
-        for (int i = -1; i < options.startUpRuns; ++i)
-            for (Program &p : programs) {
-                const StartUpSample sample = timer.Run(p.path, p.arguments, p.title);
-                if (i < 0)
+        StartUpResult result;
+        result.countedRuns = options.startUpCounts;
+        result.timedRuns = options.startUpRuns;
+        StartUpFigures *figures[] = {&result.program, &result.minimal, &result.label};
+        for (std::size_t i = 0; i < std::size(programs); ++i) {
+            std::vector<double> counts;
+            for (int run = 0; run < options.startUpCounts; ++run)
+                counts.push_back(probe.Instructions(programs[i]));
+            StartUpFigures &f = *figures[i];
+            f.instructions = Median(counts);
+            f.instructionSpread = (*std::max_element(counts.begin(), counts.end()) -
+                                   *std::min_element(counts.begin(), counts.end())) /
+                                  f.instructions;
+            const SyscallCount calls = probe.Syscalls(programs[i]);
+            f.syscalls = calls.syscalls;
+            f.started = calls.started;
+        }
+        // Once each first, so that none pays for a cold file cache; then in
+        // an order drawn anew each round, the same on every run of the bench.
+        std::mt19937 shuffle(20270101);
+        std::vector<std::size_t> order{0, 1, 2};
+        std::vector<double> ms[3];
+        for (int round = -1; round < options.startUpRuns; ++round) {
+            std::shuffle(order.begin(), order.end(), shuffle);
+            for (std::size_t i : order) {
+                const FirstPaint paint = probe.Time(programs[i]);
+                if (round < 0)
                     continue;
-                p.mapped.push_back(sample.mappedMs);
-                p.painted.push_back(sample.paintedMs);
+                ms[i].push_back(paint.ms);
+                StartUpFigures &f = *figures[i];
+                f.minorFaults = paint.minorFaults;
+                f.majorFaults = paint.majorFaults;
+                f.threads = paint.threads;
+                f.width = paint.width;
+                f.height = paint.height;
             }
-        StartUpResult result{Median(programs[0].mapped),
-                             Median(programs[0].painted),
-                             Median(programs[1].mapped),
-                             Median(programs[1].painted),
-                             Median(programs[2].mapped),
-                             Median(programs[2].painted),
-                             0,
-                             options.startUpRuns};
-        result.overMinimal = MedianRatio(programs[0].painted, programs[1].painted);
-        result.overLabel = MedianRatio(programs[0].painted, programs[2].painted);
-        for (const Program &p : programs)
-            result.spread = std::max(result.spread, RelativeSpread(p.painted));
+        }
+        for (std::size_t i = 0; i < std::size(programs); ++i) {
+            figures[i]->minMs = *std::min_element(ms[i].begin(), ms[i].end());
+            figures[i]->lowMs = LowPercentile(ms[i]);
+            figures[i]->medianMs = Median(ms[i]);
+        }
         return result;
     } catch (const std::exception &e) {
         why = std::string("failed (") + e.what() + ")";
@@ -429,7 +451,8 @@ std::optional<StartUpResult> MeasureStartUp(const Options &options, const QFont 
     std::cerr
         << "TreeBench: " << problem << "\n"
         << "usage: TreeBench [--quick] [--max-rows N] [--display :N] [--program PATH] [--minimal PATH]\n"
-        << "                 [--tsv PATH] [--fill-limit SECONDS] [--memory-limit GB]\n";
+        << "                 [--mark PATH] [--tsv PATH] [--fill-limit SECONDS] [--memory-limit GB]\n"
+        << "                 [--start-up-only]\n";
     std::exit(2);
 }
 
@@ -438,6 +461,7 @@ Options ParseOptions(const std::vector<std::string> &args, const std::string &se
     Options options;
     options.program = selfDir + "/../app/phonebook";
     options.minimal = selfDir + "/MinimalWindow";
+    options.markLibrary = selfDir + "/libFirstPaintMark.so";
     try {
         ReadSweepArguments(args, options,
                            [&](const std::string &arg, const std::function<std::string()> &value) {
@@ -447,6 +471,10 @@ Options ParseOptions(const std::vector<std::string> &args, const std::string &se
                                    options.program = value();
                                else if (arg == "--minimal")
                                    options.minimal = value();
+                               else if (arg == "--mark")
+                                   options.markLibrary = value();
+                               else if (arg == "--start-up-only")
+                                   options.startUpOnly = true;
                                else
                                    return false;
                                return true;
@@ -454,8 +482,10 @@ Options ParseOptions(const std::vector<std::string> &args, const std::string &se
     } catch (const UsageError &error) {
         Usage(error.what());
     }
-    if (options.quick)
+    if (options.quick) {
         options.startUpRuns = 5;
+        options.startUpCounts = 1;
+    }
     return options;
 }
 
@@ -471,6 +501,15 @@ int Run(const std::vector<std::string> &args)
         return MemoryChild(*kind, static_cast<std::uint64_t>(*rows));
     }
     const Options options = ParseOptions(args, QCoreApplication::applicationDirPath().toStdString());
+    if (options.startUpOnly) {
+        TApplication application(std::make_unique<platform::qt::QtBackend>());
+        const QFont font = MakeTree(TreeKind::Ours, ViewLook{})->Look().font;
+        std::string why;
+        const auto startUp = MeasureStartUp(options, font, why);
+        PrintStartUpSection(std::cout, startUp, why);
+        std::cout << StartUpGoalLine(startUp);
+        return startUp ? 0 : 1;
+    }
 
     SweepResult sweep = Sweep(options);
     // Hand the lists' memory back before the memory runs need the machine's.

@@ -4,12 +4,15 @@
 #   bench/press_cost.tsv        Qt: press cost per list and size;     docs/press_cost.png        its plot
 #   bench/press_cost_win32.tsv  Win32: the same under Wine;           docs/press_cost_win32.png  its plot
 #   bench/press_cost_win64.tsv  Win32, 64-bit build: the same;        docs/press_cost_win64.png  its plot
-# Qt: TreeBench on the offscreen platform, the start-up on a private Xvfb with no window manager.
+# Qt: TreeBench on the offscreen platform; the start-up on a private Xvfb with no window manager and a
+# session bus of its own, counted under callgrind and strace (bench/first_paint.sh takes its first picture).
 # Win32: Win32Bench (MinGW) under Wine, in a fresh prefix on a private Xvfb, both gone at the end; then the
 # 64-bit build's Win32Bench in a fresh 64-bit prefix, which goes on to 10^8 rows for our tree.
 # A full run fills lists of 10^7 rows (10^8 in the 64-bit run) and takes some minutes; the machine's load
 # shows in the ± spreads.
-# Usage: bench/run_bench.sh [--quick] [--max-rows N] [--qt-only | --win32-only | --win64-only]
+# Usage: bench/run_bench.sh [--quick] [--max-rows N] [--memory-limit GB] [--qt-only | --win32-only | --win64-only]
+#   --memory-limit skips a system view whose rows would take more (8 GB unless told): on a machine
+#   others share, 3 keeps the Qt run clear of the out-of-memory killer, our tree still going to 10^7 rows.
 #   --win32-only runs both Windows builds, --win64-only the 64-bit one. BENCH_BUILD_DIR, BENCH_WIN32_BUILD_DIR
 #   and BENCH_WIN64_BUILD_DIR pick the build directories (default: build, build-win32, build-win64).
 set -euo pipefail
@@ -33,15 +36,15 @@ win64=1
 while [[ $# -gt 0 ]]; do
     case $1 in
     --quick) common+=(--quick) ;;
-    --max-rows)
-        [[ $# -ge 2 ]] || fail "--max-rows wants a value"
-        common+=(--max-rows "$2")
+    --max-rows | --memory-limit)
+        [[ $# -ge 2 ]] || fail "$1 wants a value"
+        common+=("$1" "$2")
         shift
         ;;
     --qt-only) win32='' win64='' ;;
     --win32-only) qt= ;;
     --win64-only) qt='' win32='' ;;
-    *) fail "unknown argument '$1' (usage: bench/run_bench.sh [--quick] [--max-rows N] [--qt-only | --win32-only | --win64-only])" ;;
+    *) fail "unknown argument '$1' (usage: bench/run_bench.sh [--quick] [--max-rows N] [--memory-limit GB] [--qt-only | --win32-only | --win64-only])" ;;
     esac
     shift
 done

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ qt6-base-dev qt6-base-private-dev nlohmann-json3-dev libgtest-dev librapidcheck-dev libbenchmark-dev
     fonts-nanum xvfb xauth xdotool x11-utils imagemagick icoutils openbox binutils python3 dbus-daemon
-    desktop-file-utils appstream gnuplot-nox clang libclang-rt-14-dev graphviz
+    desktop-file-utils appstream gnuplot-nox clang libclang-rt-14-dev graphviz valgrind strace
     dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
     orca
     help2man lintian dpkg-dev x11-xserver-utils

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -20,11 +21,18 @@ bool CoversHangul(const QString &family)
 
 QString ChooseFamily(const QString &declared)
 {
-    if (QFontDatabase::hasFamily(declared) && CoversHangul(declared))
+    // Installed names only: QFontDatabase::hasFamily would first ask
+    // fontconfig to resolve each name as an alias, a few milliseconds at
+    // start-up for names that are either installed or not.
+    const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [&](const QString &family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    };
+    if (isInstalled(declared) && CoversHangul(declared))
         return declared;
     for (const char *candidate :
          {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR", "UnDotum", "Baekmuk Gulim"})
-        if (QFontDatabase::hasFamily(candidate))
+        if (isInstalled(QString::fromLatin1(candidate)))
             return candidate;
     for (const QString &family : QFontDatabase::families(QFontDatabase::Korean))
         return family;
@@ -54,23 +62,30 @@ QFont Map(const TFont &font)
     mapped.setStrikeOut(font.Style.Contains(fsStrikeOut));
 
     const int target = std::max(1, LineHeight(font.Height));
-    mapped.setPixelSize(target);
     // Sizes are tried on the one face found: a font of each size would be
     // matched against the installed ones anew, at start-up, for every size.
+    // The face is found at the size most faces end at, the declared
+    // character height, so that the paint finds its engine already made.
+    const int smallest = std::max(1, target * 3 / 4);
+    int best = std::clamp(font.Height < 0 ? -font.Height : target * 11 / 13, smallest, target);
+    mapped.setPixelSize(best);
     QRawFont face = QRawFont::fromFont(mapped);
-    const auto lineAt = [&](int size) {
+    const auto fits = [&](int size) {
         if (!face.isValid()) {
             mapped.setPixelSize(size);
-            return QFontMetrics(mapped).height();
+            return QFontMetrics(mapped).height() <= target;
         }
         face.setPixelSize(size);
-        return LineOf(face);
+        return LineOf(face) <= target;
     };
-    int best = std::max(1, target * 3 / 4);
-    for (int size = best; size <= target; ++size) {
-        if (lineAt(size) > target)
-            break;
-        best = size;
+    // A face's line grows with its size: the largest size whose line fits
+    // is found by walking from there, up or down.
+    if (fits(best)) {
+        while (best < target && fits(best + 1))
+            ++best;
+    } else {
+        while (best > smallest && !fits(best))
+            --best;
     }
     mapped.setPixelSize(best);
     return mapped;

@@ -1,5 +1,7 @@
 #include "qt/QtHeaderView.h"
 
+#include "qt/QtStretchedPaint.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,7 +47,17 @@ void QtHeaderView::paintEvent(QPaintEvent *event)
     band.rect = QRect(std::max(0, end), 0, viewport()->width() - std::max(0, end), viewport()->height());
     band.section = count();
     band.position = QStyleOptionHeader::End;
-    style()->drawControl(QStyle::CE_HeaderSection, &band, &painter, this);
+    paintSectionBackground(painter, band);
+}
+
+void QtHeaderView::paintSectionBackground(QPainter &painter, const QStyleOptionHeader &section) const
+{
+    // Stretched: some styles draw a section's edges as lines as long as it.
+    PaintStretched(painter, section.rect, Qt::Horizontal, 4, [&](QPainter &small, const QRect &smallRect) {
+        QStyleOptionHeader shrunk = section;
+        shrunk.rect = smallRect;
+        style()->drawControl(QStyle::CE_HeaderSection, &shrunk, &small, this);
+    });
 }
 
 void QtHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -57,7 +69,7 @@ void QtHeaderView::paintSection(QPainter *painter, const QRect &rect, int logica
     section.rect = rect;
     initStyleOptionForIndex(&section, logicalIndex);
     painter->save();
-    style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+    paintSectionBackground(*painter, section);
     // The style's margin applies along the section; across it the label may
     // use all but the section's edge.
     QStyleOptionHeader label = section;

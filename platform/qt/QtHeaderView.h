@@ -4,6 +4,7 @@
 #include <QPoint>
 
 class QLabel;
+class QStyleOptionHeader;
 
 namespace platform::qt {
 
@@ -37,6 +38,8 @@ private:
     bool Dragging() const;
     void CancelDrag();
     void StopWatchingKeys();
+    // The style's section without its label.
+    void paintSectionBackground(QPainter &painter, const QStyleOptionHeader &section) const;
 
     QPoint pressedAt_;
     // The press picked up a column rather than an edge to resize.

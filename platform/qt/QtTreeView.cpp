@@ -4,6 +4,7 @@
 #include "qt/QtFontMapping.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtHeaderView.h"
+#include "qt/QtStretchedPaint.h"
 #include "qt/QtSystemColours.h"
 #include "qt/QtWideText.h"
 #include "tree/VirtualStringTree.h"
@@ -24,6 +25,7 @@
 #include <QPolygon>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -403,20 +405,43 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box,
 
 bool QtTreeView::event(QEvent *event)
 {
-    const bool handled = QAbstractScrollArea::event(event);
     // The rows are drawn in colours read at each paint: a new palette (the
     // application's, or a theme's) needs them drawn again.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         viewport()->update();
     if (event->type() != QEvent::Paint)
-        return handled;
+        return QAbstractScrollArea::event(event);
+    QPainter painter(this);
+    paintFrame(painter);
     // Over the style's frame, so that it shows on every style.
     if (const auto ring = FocusRingOf(hasFocus(), width(), height(), frameWidth())) {
-        QPainter painter(this);
         painter.setPen(ToQColor(listColours().focusRing));
         painter.drawRect(ring->left, ring->top, ring->width - 1, ring->height - 1);
     }
-    return handled;
+    return true;
+}
+
+void QtTreeView::paintFrame(QPainter &painter)
+{
+    // What the scroll area paints itself: the corner between two scroll bars,
+    // and the style's frame, stretched (some styles stroke it as long lines).
+    const QWidget *vertical = verticalScrollBar()->parentWidget();
+    const QWidget *horizontal = horizontalScrollBar()->parentWidget();
+    if (!cornerWidget() && vertical->isVisible() && horizontal->isVisible()) {
+        QStyleOption corner;
+        corner.initFrom(this);
+        corner.rect = QRect(vertical->x(), horizontal->y(), vertical->width(), horizontal->height());
+        style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &corner, &painter, this);
+    }
+    // Room for rounded corners.
+    const int edge = std::max(frameWidth(), 1) + 2;
+    PaintStretched(painter, frameRect(), Qt::Horizontal | Qt::Vertical, edge,
+                   [this](QPainter &small, const QRect &rect) {
+                       QStyleOptionFrame option;
+                       initStyleOption(&option);
+                       option.rect = rect;
+                       style()->drawControl(QStyle::CE_ShapedFrame, &option, &small, this);
+                   });
 }
 
 void QtTreeView::updateFrame()

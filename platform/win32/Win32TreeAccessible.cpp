@@ -509,8 +509,7 @@ Win32TreeAccessibility::~Win32TreeAccessibility()
 std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == RowsChangedMessage) {
-        rowsChangedPosted_ = false;
-        ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+        TurnEnded();
         return 0;
     }
     if (message == RowFocusMessage) {
@@ -540,11 +539,18 @@ std::optional<LRESULT> Win32TreeAccessibility::HandleMessage(UINT message, WPARA
 void Win32TreeAccessibility::RowsChanged() noexcept
 {
     // A fill of many rows tells a listening reader once, not once a row: each
-    // event is a cross-process call to every hook.
-    if (rowsChangedPosted_)
+    // event is a cross-process call to every hook. The notice goes with the
+    // view's end of turn when that is on its way (an append's is): a message
+    // posted is a round trip to the window system's server under Wine.
+    if (std::exchange(rowsChangedOwed_, true) || view_.TurnEndPosted())
         return;
-    rowsChangedPosted_ = ::PostMessageW(window_, RowsChangedMessage, 0, 0) != 0;
-    if (!rowsChangedPosted_)
+    if (!::PostMessageW(window_, RowsChangedMessage, 0, 0))
+        TurnEnded();
+}
+
+void Win32TreeAccessibility::TurnEnded() noexcept
+{
+    if (std::exchange(rowsChangedOwed_, false))
         ::NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 

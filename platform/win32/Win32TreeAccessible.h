@@ -116,6 +116,8 @@ public:
 
     // Rows were added or removed; readers hear of it once per turn of the loop.
     void RowsChanged() noexcept;
+    // The turn of the loop ends: readers hear of the rows changed in it.
+    void TurnEnded() noexcept;
     // The focused and selected row is now `node`.
     void FocusMoved(PVirtualNode node) const noexcept;
 
@@ -127,7 +129,7 @@ private:
     HWND window_;
     Win32TreeAccessible *object_ = nullptr;
     bool comInitialized_ = false;
-    bool rowsChangedPosted_ = false;
+    bool rowsChangedOwed_ = false;
     bool rowFocusPosted_ = false;
 };
 

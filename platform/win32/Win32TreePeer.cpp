@@ -1,5 +1,6 @@
 #include "win32/Win32TreePeer.h"
 
+#include "win32/Win32Messages.h"
 #include "win32/Win32TreeAccessible.h"
 #include "win32/Win32TreeView.h"
 
@@ -23,8 +24,13 @@ LRESULT Win32TreePeer::HandleMessage(HWND window, UINT message, WPARAM wParam, L
         if (const auto result = accessibility_->HandleMessage(message, wParam, lParam))
             return *result;
     // Until the view exists (the window's own creation) the defaults do.
-    return view_ ? view_->HandleMessage(message, wParam, lParam)
-                 : WindowHandler::HandleMessage(window, message, wParam, lParam);
+    if (!view_)
+        return WindowHandler::HandleMessage(window, message, wParam, lParam);
+    const LRESULT result = view_->HandleMessage(message, wParam, lParam);
+    // After the view's bars, as when each had a message of its own.
+    if (message == CoreTurnEndMessage && accessibility_)
+        accessibility_->TurnEnded();
+    return result;
 }
 
 void Win32TreePeer::SetFont(const TFont &font)

@@ -422,7 +422,8 @@ void Win32TreeView::ReportError(std::exception_ptr error)
 
 void Win32TreeView::RequestTurnEnd()
 {
-    if (!::PostMessageW(window_, CoreTurnEndMessage, 0, 0))
+    turnEndPosted_ = ::PostMessageW(window_, CoreTurnEndMessage, 0, 0) != 0;
+    if (!turnEndPosted_)
         core_.TurnEnded();
 }
 
@@ -549,6 +550,7 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SystemColorsChanged();
         break;
     case CoreTurnEndMessage:
+        turnEndPosted_ = false;
         core_.TurnEnded();
         return 0;
     default:

@@ -46,6 +46,9 @@ public:
     const platform::view::TreeViewCore &Core() const noexcept { return core_; }
     platform::view::TreeViewCore &Core() noexcept { return core_; }
     int HeaderHeight() const noexcept;
+    // The message that ends this turn for the core is on its way: what else
+    // waits for the turn's end may go with it.
+    bool TurnEndPosted() const noexcept { return turnEndPosted_; }
 
 private:
     // What the core asks of the window.
@@ -88,6 +91,7 @@ private:
     NativeScrollBar horizontal_;
     RECT headerPlace_{};
     bool following_ = false;
+    bool turnEndPosted_ = false;
     DWORD lastPanTick_ = 0;
 };
 

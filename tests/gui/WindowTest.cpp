@@ -119,25 +119,39 @@ private slots:
 
     void mapsADeclaredHeightToTheLargestSizeWhoseLineFits_data()
     {
+        QTest::addColumn<QString>("family");
         QTest::addColumn<int>("declared");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<int>("line");
-        for (const auto &[declared, line] :
-             {std::pair{-8, 9}, {-11, 13}, {-13, 15}, {-16, 19}, {-24, 28}, {-40, 47}, {13, 13}, {30, 30}})
-            for (const bool bold : {false, true})
-                QTest::addRow("%d%s", declared, bold ? " bold" : "") << declared << bold << line;
+        // A declared height and the line it stands for; -2 is one whose
+        // character height draws too tall a line in some faces.
+        constexpr std::pair<int, int> heights[] = {{-2, 2},   {-8, 9},   {-11, 13}, {-13, 15}, {-16, 19},
+                                                   {-24, 28}, {-40, 47}, {13, 13},  {30, 30}};
+        // The form's own face (none declared that is installed), and Korean
+        // faces whose lines differ from its for their size.
+        for (const QString family :
+             {"", "NanumMyeongjo", "NanumSquare", "NanumBarunGothic", "NanumGothicCoding"})
+            for (const auto &[declared, line] : heights)
+                for (const bool bold : {false, true})
+                    QTest::addRow("%s %d%s", qPrintable(family), declared, bold ? " bold" : "")
+                        << family << declared << bold << line;
     }
 
     void mapsADeclaredHeightToTheLargestSizeWhoseLineFits()
     {
+        QFETCH(QString, family);
         QFETCH(int, declared);
         QFETCH(bool, bold);
         QFETCH(int, line);
         TFont font;
+        if (!family.isEmpty())
+            font.Name = family.toStdString();
         font.Height = declared;
         if (bold)
             font.Style.Include(fsBold);
         QFont mapped = platform::qt::MapFont(font);
+        if (!family.isEmpty())
+            QCOMPARE(mapped.family(), family);
         QVERIFY2(QFontMetrics(mapped).height() <= line, qPrintable(QString("size %1 draws a line of %2 px")
                                                                        .arg(mapped.pixelSize())
                                                                        .arg(QFontMetrics(mapped).height())));
