@@ -71,6 +71,21 @@ def _build_all(worker: Worker, backends: list[str], errors: list[BaseException])
         errors.append(error)
 
 
+def _in_turn(to_run: list[Site]) -> list[Site]:
+    """The mutants a file after another, the folders taking turns: a run stopped early has covered every folder
+    alike."""
+    by_folder: dict[str, dict[str, list[Site]]] = {}
+    for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
+        by_folder.setdefault(site.path.rsplit("/", 1)[0], {}).setdefault(site.path, []).append(site)
+    files = [list(folder.values()) for _, folder in sorted(by_folder.items())]
+    ordered: list[Site] = []
+    for turn in range(max((len(f) for f in files), default=0)):
+        for folder in files:
+            if turn < len(folder):
+                ordered.extend(folder[turn])
+    return ordered
+
+
 def main(argv: list[str]) -> int:
     arguments = _arguments(argv)
     root = arguments.root
@@ -119,9 +134,11 @@ def main(argv: list[str]) -> int:
     errors: list[BaseException] = []
     for worker in workers:
         worker.prepare_sources()
-    # Every worker's copy is built, side by side, and the suites pass on it before the first mutant.
+    # Every worker's copy is built, the first alone (the others then find its objects in the compiler cache, if
+    # there is one), and the suites pass on it before the first mutant.
     backends = sorted({suite.backend for each in suites.values() for suite in each})
-    builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers]
+    _build_all(workers[0], backends, errors)
+    builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers[1:]]
     for builder in builders:
         builder.start()
     for builder in builders:
@@ -139,8 +156,7 @@ def main(argv: list[str]) -> int:
         print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
 
     pending: queue.Queue[Site] = queue.Queue()
-    # Mutants of one file in a row: the worker's rebuild stays small.
-    for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
+    for site in _in_turn(to_run):
         pending.put(site)
     outcomes: list[Outcome] = []
     lock = threading.Lock()
