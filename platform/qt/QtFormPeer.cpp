@@ -16,7 +16,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -31,10 +30,10 @@ public:
     explicit FormWindow(TCustomForm &form) : form_(form) {}
 
 protected:
-    void closeEvent(QCloseEvent *event) override
+    // The event comes accepted; whether the form closes is the form's to decide.
+    void closeEvent(QCloseEvent *) override
     {
         DispatchMessage([this] { form_.CloseRequested(); });
-        event->accept();
     }
     bool event(QEvent *event) override
     {
@@ -114,17 +113,13 @@ QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts)
       scrollArea_(new QScrollArea(window_)), content_(new QWidget)
 {
     QAccessible::installFactory(&FormWindowAccessible);
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window may get as small as the user makes it; its contents scroll.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    scrollArea_->setMinimumSize(0, 0);
     layout->addWidget(scrollArea_);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
-    scrollArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    scrollArea_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(content_);
     content_->setAutoFillBackground(true);
@@ -217,11 +212,9 @@ void QtFormPeer::SetIcon(std::span<const unsigned char> picture)
 void QtFormPeer::ApplyIcon()
 {
     if (!iconPicture_.isEmpty()) {
-        // The picture is a PNG: said so, the reader does not load every image
-        // format plugin to ask which of them knows it.
+        // The picture is a PNG: said so, the reader asks the PNG plugin first.
         QBuffer buffer(&iconPicture_);
         QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
         if (const QImage picture = reader.read(); !picture.isNull())
             window_->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     }

@@ -86,7 +86,6 @@ private:
 
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void updateHeaderGeometry();
-    void updateFrame();
     void paintFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour);
     void paintRow(QPainter &painter, const platform::view::RowPaint &row);
     void paintDecoration(QPainter &painter, const platform::view::RowPaint &row, const QColor &lines) const;
