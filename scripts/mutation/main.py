@@ -161,6 +161,30 @@ def main(argv: list[str]) -> int:
     outcomes: list[Outcome] = []
     lock = threading.Lock()
 
+    def write_report(finished: bool) -> tuple[str, list[Outcome]]:
+        """The report of what has run; rewritten after every mutant, so that a run stopped early leaves one."""
+        listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
+        scored = [o for o in outcomes if not equivalents.match(o.site, listed)]
+        drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
+        if arguments.survivors_of:
+            drawn += f", the survivors of {arguments.survivors_of}"
+        if arguments.check_equivalents:
+            drawn += ", only the listed equivalents"
+        header = [
+            f"mutation run {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC: {drawn} in {len(files)} files, "
+            f"{len(workers)} workers",
+            "command: scripts/mutation-test.sh " + " ".join(argv),
+        ]
+        if not finished:
+            header.append(f"IN PROGRESS: {len(outcomes)} of {len(to_run)} mutants run")
+        if left_out:
+            header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
+        header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}" for o in listed_but_killed]
+        header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
+        text = report.write(arguments.out / "report.txt", header, files, sites, chosen, scored, equivalent,
+                            time.monotonic() - start)
+        return text, listed_but_killed
+
     def work(worker: Worker) -> None:
         while True:
             try:
@@ -177,6 +201,7 @@ def main(argv: list[str]) -> int:
                 outcomes.append(outcome)
                 print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {site.describe()}",
                       file=sys.stderr)
+                write_report(False)
 
     threads = [threading.Thread(target=work, args=(w,)) for w in workers]
     for thread in threads:
@@ -184,24 +209,7 @@ def main(argv: list[str]) -> int:
     for thread in threads:
         thread.join()
 
-    listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
-    outcomes = [o for o in outcomes if not equivalents.match(o.site, listed)]
-    drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
-    if arguments.survivors_of:
-        drawn += f", the survivors of {arguments.survivors_of}"
-    if arguments.check_equivalents:
-        drawn += ", only the listed equivalents"
-    header = [
-        f"mutation run {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC: {drawn} in {len(files)} files, "
-        f"{len(workers)} workers",
-        "command: scripts/mutation-test.sh " + " ".join(argv),
-    ]
-    if left_out:
-        header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
-    header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}" for o in listed_but_killed]
-    header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
-    text = report.write(arguments.out / "report.txt", header, files, sites, chosen, outcomes, equivalent,
-                        time.monotonic() - start)
+    text, listed_but_killed = write_report(True)
     print(text.split("\n== ", 1)[0])
     print(text.rstrip().rsplit("\n", 1)[-1])
     print(f"mutation-test: report in {arguments.out / 'report.txt'}", file=sys.stderr)
