@@ -72,18 +72,17 @@ def _build_all(worker: Worker, backends: list[str], errors: list[BaseException])
 
 
 def _in_turn(to_run: list[Site]) -> list[Site]:
-    """The mutants a file after another, the folders taking turns: a run stopped early has covered every folder
-    alike."""
+    """The mutants in turns: the folders take turns, and within a folder its files, so that a run stopped
+    early has covered every folder and file alike."""
+
+    def alternate(groups: list[list[Site]]) -> list[Site]:
+        longest = max((len(g) for g in groups), default=0)
+        return [g[turn] for turn in range(longest) for g in groups if turn < len(g)]
+
     by_folder: dict[str, dict[str, list[Site]]] = {}
     for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
         by_folder.setdefault(site.path.rsplit("/", 1)[0], {}).setdefault(site.path, []).append(site)
-    files = [list(folder.values()) for _, folder in sorted(by_folder.items())]
-    ordered: list[Site] = []
-    for turn in range(max((len(f) for f in files), default=0)):
-        for folder in files:
-            if turn < len(folder):
-                ordered.extend(folder[turn])
-    return ordered
+    return alternate([alternate(list(files.values())) for _, files in sorted(by_folder.items())])
 
 
 def main(argv: list[str]) -> int:

@@ -118,9 +118,11 @@ class Worker:
     def _build(self, backend: str, timeout: int) -> subprocess.CompletedProcess[str]:
         return self._run(["ninja", "-C", str(self.build_dir(backend)), f"-j{self.build_jobs}"], timeout)
 
-    def test(self, suite: Suite) -> subprocess.CompletedProcess[str]:
+    def test(self, suite: Suite, stop_on_failure: bool = False) -> subprocess.CompletedProcess[str]:
         ctest = ["--output-on-failure", "--no-tests=error", f"-j{self.build_jobs}", "--timeout", str(self.test_timeout),
                  "-R", suite.include]
+        if stop_on_failure:
+            ctest.append("--stop-on-failure")
         if suite.exclude:
             ctest += ["-E", suite.exclude]
         build = self.build_dir(suite.backend)
@@ -153,7 +155,9 @@ class Worker:
                 built = self._build(suite.backend, 1800)
                 if built.returncode != 0:
                     return outcome("unbuilt", _first_error(built))
-                tested = self.test(suite)
+                # One test that fails is enough to try on the unmutated copy; a mutant that hangs the program
+                # would otherwise wait out every test's timeout.
+                tested = self.test(suite, stop_on_failure=True)
             finally:
                 target.write_text(original, encoding="utf-8")
             if tested.returncode == 0:
