@@ -223,10 +223,15 @@ private slots:
         const PanMarkShape shape = PanMarkIn(*mark);
         const QColor text = view->palette().color(QPalette::Text);
         const QColor base = view->palette().color(QPalette::Base);
+        const auto middle = [](const std::array<ViewPoint, 3> &arrow) {
+            return QPoint((arrow[0].x + arrow[1].x + arrow[2].x) / 3,
+                          (arrow[0].y + arrow[1].y + arrow[2].y) / 3);
+        };
         const auto shows = [&](const QImage &shot, const QString &when) {
-            const QPoint arrow((shape.up[0].x + shape.up[1].x + shape.up[2].x) / 3,
-                               (shape.up[0].y + shape.up[1].y + shape.up[2].y) / 3);
-            QVERIFY2(shot.pixelColor(arrow) == text, qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(middle(shape.up)) == text,
+                     qPrintable(when + ": no arrow above the anchor"));
+            QVERIFY2(shot.pixelColor(middle(shape.down)) == text,
+                     qPrintable(when + ": no arrow below the anchor"));
             QVERIFY2(shot.pixelColor(anchor) == text, qPrintable(when + ": no dot at the anchor"));
             QVERIFY2(shot.pixelColor(anchor + QPoint(-mark->width / 3, 0)) == base,
                      qPrintable(when + ": the ring is not filled with the list's background"));
