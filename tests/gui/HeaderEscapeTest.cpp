@@ -91,7 +91,14 @@ private slots:
         MoveHeld(area, QPoint(-50, 8));
         QCOMPARE(image->x(), atEnd);
         QTest::mouseRelease(area, Qt::RightButton, {}, QPoint(-50, 8));
-        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(-50, 8));
+        // That release ended the drag: the first button, still held, drags nothing past the right end, and
+        // the pointer there is no resize pointer.
+        const QPoint past(view->header()->length() + 60, 8);
+        QMouseEvent held(QEvent::MouseMove, past, area->mapToGlobal(past), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &held);
+        QVERIFY(area->cursor().shape() != Qt::SplitHCursor);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, past);
         view->removeEventFilter(&counter);
         Form1 = nullptr;
     }
