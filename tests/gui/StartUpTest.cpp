@@ -4,8 +4,10 @@
 #include "GuiTestSupport.h"
 #include "forms/FormClass.h"
 #include "phonebook/phonebook.h"
+#include "qt/QtApplicationPeer.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -134,6 +136,22 @@ private slots:
         QVERIFY2(ended, "closing the main window did not end the application");
         QVERIFY(texts.empty());
         Form1 = nullptr;
+    }
+
+    // An end asked for before the loop runs ends that run alone: the next one runs until it is told to end.
+    void anEndAskedBeforeTheLoopEndsOneRunOnly()
+    {
+        platform::qt::QtApplicationPeer peer;
+        peer.Quit();
+        peer.RunLoop();
+        QObject context;
+        bool ran = false;
+        QTimer::singleShot(0, &context, [&] {
+            ran = true;
+            peer.Quit();
+        });
+        peer.RunLoop();
+        QVERIFY(ran);
     }
 
     void aFormThatFailsToBuildShowsItsMessage()
