@@ -6,6 +6,7 @@
 #include "forms/FormClass.h"
 #include "forms/Panel.h"
 #include "win32/Win32Backend.h"
+#include "win32/Win32ButtonPeer.h"
 #include "win32/Win32FormPeer.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,32 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
     MSG other{::GetFocus(), WM_KEYUP, VK_TAB, 0, 0, {}};
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
+}
+
+// Enter on the focused button clicks it, as the message loop hands the key to the button first; Enter with
+// Shift, Ctrl or Alt held does not.
+TEST_F(FormWindow, EnterClicksTheButtonButNotWithAModifier)
+{
+    int clicks = 0;
+    form->First->OnClick = [&](TObject *) { ++clicks; };
+    auto &button = dynamic_cast<platform::win32::Win32ButtonPeer &>(*form->First->Peer());
+    const auto enter = [&](int held) {
+        BYTE keys[256]{};
+        if (held)
+            keys[held] = 0x80;
+        ::SetKeyboardState(keys);
+        MSG message{WindowOf(*form->First), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        const bool taken = button.PreTranslateMessage(message);
+        Pump();
+        return taken;
+    };
+    EXPECT_TRUE(enter(0));
+    EXPECT_EQ(clicks, 1);
+    for (const int held : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        SCOPED_TRACE(held);
+        EXPECT_FALSE(enter(held));
+    }
+    EXPECT_EQ(clicks, 1);
 }
 
 // As the system does when the user switches to another window and back.
