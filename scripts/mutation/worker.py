@@ -206,10 +206,12 @@ class Worker:
         return Suite(suite.backend, suite.include, exclude), broken
 
 
-# What a test prints when the machine, not the code, failed it: no X server, no Wine prefix, no session bus.
+# What a test prints when the machine, not the code, failed it: the X server, the session bus, the window
+# manager or the compositor that the session helpers start did not come up, or Wine's prefix. (The session
+# bus's own log, which a failing test prints, holds "Failed ..." lines of no weight: they are no sign.)
 _SET_UP_FAILURE = re.compile(
-    r"Xvfb (failed|did not start)|wineboot failed|names no prepared prefix|could not connect to display|"
-    r"cannot open display|Failed to connect to (the )?(session )?bus|dbus-daemon.*failed|dbus-launch.*failed",
+    r"\b(Xvfb|dbus-daemon|openbox|weston) (did not [^\n]* within \d+ s|exited: )|Xvfb failed|wineboot failed|"
+    r"names no prepared prefix|cannot open display|could not connect to display",
     re.IGNORECASE,
 )
 
