@@ -5,6 +5,7 @@
 #include "forms/FormClass.h"
 #include "phonebook/phonebook.h"
 #include "qt/QtApplicationPeer.h"
+#include "text/AnsiCodePage.h"
 
 #include <QTest>
 #include <QTimer>
@@ -136,6 +137,24 @@ private slots:
         QVERIFY2(ended, "closing the main window did not end the application");
         QVERIFY(texts.empty());
         Form1 = nullptr;
+    }
+
+    // The program's application object converts its texts while it lives, and gives back the conversion it
+    // found when it goes: none is left pointing at its backend.
+    void theApplicationGivesTheTextConversionBack()
+    {
+        const auto inUse = [] {
+            const platform::text::TextConversion *conversion = AnsiCodePage::Use(nullptr);
+            AnsiCodePage::Use(conversion);
+            return conversion;
+        };
+        const platform::text::TextConversion *before = inUse();
+        {
+            const auto application = QtApplication();
+            QVERIFY(inUse() != nullptr);
+            QVERIFY(inUse() != before);
+        }
+        QCOMPARE(inUse(), before);
     }
 
     // An end asked for before the loop runs ends that run alone: the next one runs until it is told to end.
