@@ -122,6 +122,17 @@ private slots:
         QVERIFY(picture.pixelColor(300, 300) != QColor(Qt::black)); // the panel's own colour
     }
 
+    // A control moved to another parent shows there as it did before: hidden stays hidden, shown stays shown.
+    void aControlMovedToAnotherParentKeepsWhetherItShows()
+    {
+        form->Second->SetVisible(false);
+        form->Second->SetParent(form.get());
+        QCOMPARE(WidgetOf(form->Second)->parentWidget(), FormPeerOf(form.get())->Container());
+        QVERIFY(!WidgetOf(form->Second)->isVisible());
+        form->First->SetParent(form.get());
+        QVERIFY(WidgetOf(form->First)->isVisible());
+    }
+
     // A style sheet for the whole program, even of one rule, stops palettes from passing down to children:
     // the form's colour must still reach what it holds.
     void showsItsColourUnderAStyleSheet()
