@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/FormClass.h"
 #include "forms/Panel.h"
+#include "resources/Resources.h"
 #include "win32/Win32Backend.h"
 #include "win32/Win32ButtonPeer.h"
 #include "win32/Win32FormPeer.h"
@@ -356,4 +357,12 @@ TEST_F(FormWindow, ItsScrollingFollowsALateLayoutAndANewDensity)
     EXPECT_EQ(info.nMax, 2 * 710 - 1);
     ::GetScrollInfo(window, SB_VERT, &info);
     EXPECT_EQ(info.nMax, 2 * 610 - 1);
+}
+
+// A resource is looked up by the name given, which may be the start of a longer text.
+TEST(Resources, ANameIsReadToItsEndAndNoFurther)
+{
+    const std::string_view icon("MAINICONS", 8);
+    EXPECT_FALSE(resources::Find(resources::Type::Icon, icon).empty());
+    EXPECT_TRUE(resources::Find(resources::Type::Icon, "MAINICONS").empty());
 }
