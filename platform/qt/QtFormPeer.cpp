@@ -13,7 +13,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -28,10 +27,10 @@ public:
     explicit FormWindow(TCustomForm &form) : form_(form) {}
 
 protected:
-    void closeEvent(QCloseEvent *event) override
+    // The event comes accepted; whether the form closes is the form's to decide.
+    void closeEvent(QCloseEvent *) override
     {
         DispatchMessage([this] { form_.CloseRequested(); });
-        event->accept();
     }
     bool event(QEvent *event) override
     {
@@ -113,7 +112,6 @@ QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPo
       userIcon_(userIcon)
 {
     QAccessible::installFactory(&FormWindowAccessible);
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
     // The layout places, orders and aligns everything from the left: under a
     // right-to-left application direction the window stays as declared.
     window_->setLayoutDirection(Qt::LeftToRight);
@@ -121,12 +119,9 @@ QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPo
     layout->setContentsMargins(0, 0, 0, 0);
     // The window may get as small as the user makes it; its contents scroll.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    scrollArea_->setMinimumSize(0, 0);
     layout->addWidget(scrollArea_);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
-    scrollArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    scrollArea_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(content_);
     content_->setAutoFillBackground(true);

@@ -68,7 +68,6 @@ void QtHeaderView::paintSection(QPainter *painter, const QRect &rect, int logica
     initStyleOption(&section);
     section.rect = rect;
     initStyleOptionForIndex(&section, logicalIndex);
-    painter->save();
     paintSectionBackground(*painter, section);
     // The style's margin applies along the section; across it the label may
     // use all but the section's edge.
@@ -76,7 +75,6 @@ void QtHeaderView::paintSection(QPainter *painter, const QRect &rect, int logica
     const QRect inner = style()->subElementRect(QStyle::SE_HeaderLabel, &section, this);
     label.rect = QRect(inner.left(), rect.top() + 1, inner.width(), rect.height() - 2);
     style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
-    painter->restore();
 }
 
 QLabel *QtHeaderView::DragImage() const
@@ -99,7 +97,7 @@ bool QtHeaderView::OnResizeGrip(int x) const
     const int logical = logicalIndex(visual);
     const int left = sectionViewportPosition(logical);
     const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
-    const int edge = x < left + grip                          ? (visual > 0 ? logicalIndex(visual - 1) : -1)
+    const int edge = x < left + grip                          ? logicalIndex(visual - 1)
                      : x > left + sectionSize(logical) - grip ? logical
                                                               : -1;
     return edge >= 0 && sectionResizeMode(edge) == Interactive;
@@ -138,7 +136,6 @@ void QtHeaderView::mouseMoveEvent(QMouseEvent *event)
     const qreal inside = std::clamp<qreal>(x, 0, std::max<qreal>(0, last));
     QMouseEvent clamped = MovedTo(*event, inside);
     QHeaderView::mouseMoveEvent(&clamped);
-    event->setAccepted(clamped.isAccepted());
     if (QLabel *image = moving_ && Dragging() ? DragImage() : nullptr)
         image->move(image->x() + static_cast<int>(x - inside), image->y());
 }

@@ -132,8 +132,6 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connectScrollBar(verticalScrollBar(), ScrollAxis::Vertical);
     connectScrollBar(horizontalScrollBar(), ScrollAxis::Horizontal);
 
@@ -281,10 +279,10 @@ void QtTreeView::syncHeader()
     m_header->setMaximumSectionSize(maxWidth);
     if (settings.ColumnCount() == 0)
         m_header->resizeSection(0, std::max(minWidth, viewport()->width()));
-    for (int i = 0; i < settings.ColumnCount() && i < m_header->count(); ++i)
+    for (int i = 0; i < settings.ColumnCount(); ++i)
         m_header->resizeSection(i, settings.Column(i).Width);
     const auto order = settings.ColumnsInPositionOrder();
-    for (int visual = 0; visual < static_cast<int>(order.size()) && visual < m_header->count(); ++visual)
+    for (int visual = 0; visual < static_cast<int>(order.size()); ++visual)
         m_header->moveSection(m_header->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
     m_syncingHeader = false;
     updateHeaderGeometry();
@@ -442,12 +440,6 @@ void QtTreeView::paintFrame(QPainter &painter)
                        option.rect = rect;
                        style()->drawControl(QStyle::CE_ShapedFrame, &option, &small, this);
                    });
-}
-
-void QtTreeView::updateFrame()
-{
-    // The frame alone: the rows inside look the same either way.
-    update(QRegion(rect()).subtracted(viewport()->geometry()));
 }
 
 namespace {
@@ -610,7 +602,6 @@ void QtTreeView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_core.FocusIn();
-    updateFrame();
     // Qt announces the widget itself right after this event: the focused
     // cell is announced later, so that it is what a reader hears last.
     if (QAccessible::isActive())
@@ -621,7 +612,6 @@ void QtTreeView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_core.FocusOut();
-    updateFrame();
 }
 
 void QtTreeView::announceFocus()

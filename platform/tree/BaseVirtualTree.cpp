@@ -176,8 +176,8 @@ void TBaseVirtualTree::FreeNode(PVirtualNode Node) noexcept
         recordType_->destroy(DataOf(Node));
     if (focused_ == Node)
         focused_ = nullptr;
+    // The store is dropped whole right after, free list and all.
     Node->~TVirtualNode();
-    arena_.Free(Node);
 }
 
 void *TBaseVirtualTree::DataOf(PVirtualNode Node) const noexcept

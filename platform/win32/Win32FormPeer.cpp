@@ -39,7 +39,8 @@ Win32FormPeer::Win32FormPeer(TCustomForm &form) : form_(form)
     SetLaidOutDpi(Handle(), DpiOf(Handle()));
     content_ = CreateHandledWindow(ContainerClassName, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                    WS_EX_CONTROLPARENT, *this, Handle());
-    UpdateScrolling();
+    // No layout here: the window is not sized yet, and telling the form its client area now would
+    // shrink the form to nothing before its bounds reach the window.
 }
 
 void Win32FormPeer::SetBounds(const TRect &bounds)
@@ -246,33 +247,42 @@ void Win32FormPeer::UpdateScrolling()
     updatingScroll_ = true;
     const UINT dpi = DpiOf(Handle());
     const TPoint extent{Scaled(extent_.X, dpi), Scaled(extent_.Y, dpi)};
+    // The bars follow from the client area without them, never from the bars shown before: one bar narrows
+    // the area, which may call for the other, and any answer found from the bars shown could be one of two
+    // that each hold, or none that does.
     RECT client{};
-    // Showing one bar narrows the client area, which may call for the other.
-    for (int pass = 0; pass < 3; ++pass) {
-        ::GetClientRect(Handle(), &client);
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = std::max(0, extent.X - 1);
-        info.nPage = static_cast<UINT>(client.right);
-        info.nPos = scroll_.X;
-        ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
-        info.nMax = std::max(0, extent.Y - 1);
-        info.nPage = static_cast<UINT>(client.bottom);
-        info.nPos = scroll_.Y;
-        ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
-        RECT after{};
-        ::GetClientRect(Handle(), &after);
-        if (after.right == client.right && after.bottom == client.bottom)
-            break;
+    ::GetClientRect(Handle(), &client);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE));
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool horizontal = extent.X > width;
+    bool vertical = extent.Y > height;
+    if (horizontal != vertical) {
+        horizontal = horizontal || extent.X > width - barWidth;
+        vertical = vertical || extent.Y > height - barHeight;
     }
+    // A bar shows where its page is less than the range: the pages are the client area the bars leave.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, extent.X - 1);
+    info.nPage = static_cast<UINT>(std::max(0, width - (vertical ? barWidth : 0)));
+    info.nPos = scroll_.X;
+    ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+    info.nMax = std::max(0, extent.Y - 1);
+    info.nPage = static_cast<UINT>(std::max(0, height - (horizontal ? barHeight : 0)));
+    info.nPos = scroll_.Y;
+    ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+    ::GetClientRect(Handle(), &client);
     scroll_ = {::GetScrollPos(Handle(), SB_HORZ), ::GetScrollPos(Handle(), SB_VERT)};
     ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, std::max<int>(client.right, extent.X),
                    std::max<int>(client.bottom, extent.Y), SWP_NOZORDER | SWP_NOACTIVATE);
     updatingScroll_ = false;
-    const int width = Unscaled(client.right, dpi);
-    const int height = Unscaled(client.bottom, dpi);
-    DispatchMessage([&] { form_.ClientResized(width, height); });
+    const int clientWidth = Unscaled(client.right, dpi);
+    const int clientHeight = Unscaled(client.bottom, dpi);
+    DispatchMessage([&] { form_.ClientResized(clientWidth, clientHeight); });
 }
 
 void Win32FormPeer::Scroll(int bar, int request)

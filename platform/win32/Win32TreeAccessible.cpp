@@ -463,7 +463,7 @@ HRESULT Win32TreeAccessible::accHitTest(long x, long y, VARIANT *child)
         // The header is a window of its own, which the system finds.
         return standard_ ? standard_->accHitTest(x, y, child) : Integer(child, CHILDID_SELF);
     PVirtualNode node = view_->Core().NodeAt({point.x, point.y - header});
-    return Integer(child, node && tree_->IsVisible(node) ? ChildId(node) : CHILDID_SELF);
+    return Integer(child, node ? ChildId(node) : CHILDID_SELF);
 }
 
 HRESULT Win32TreeAccessible::accDoDefaultAction(VARIANT child)

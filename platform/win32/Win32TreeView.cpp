@@ -244,9 +244,9 @@ void Win32TreeView::FollowCore()
         horizontal_.Show(core_.Scroll(ScrollAxis::Horizontal));
         RECT after;
         ::GetClientRect(window_, &after);
+        // A bar that came or went sent WM_SIZE, which fitted the viewport.
         if (after.right == before.right && after.bottom == before.bottom)
             break;
-        FitViewport();
     }
     LayoutHeader();
     following_ = false;

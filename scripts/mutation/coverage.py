@@ -7,6 +7,8 @@ The floods, the benchmark's smoke run and the checks of files the build makes
 (the layer picture, the desktop entry, the version record) are left out: they
 drive no code a mutant could change that the others do not. Win32 files are
 covered by the Windows test programs under Wine, in a MinGW build of their own.
+A neutral file is built into both programs: a mutant the Linux suites miss is
+tried on the Windows ones too.
 """
 
 from __future__ import annotations
@@ -27,31 +29,23 @@ _LINUX = Suite("qt", ".", _LINUX_SLOW)
 # The MSAA probe reads the real window; the window tests drive the list with real messages, with Wine's
 # style and without it (the classic look draws its own buttons and lines).
 _WIN32_VIEW = Suite("win32", "Win32TreeWindow|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
-_WIN32_UNIT = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
 
-# First match wins. Patterns are relative to the repository's root.
-TABLE: list[tuple[str, Suite]] = [
-    ("platform/win32/Win32TreeAccessible.*", _WIN32_VIEW),
-    ("platform/win32/Win32TreeView.*", _WIN32_VIEW),
-    ("platform/win32/Win32HeaderControl.*", _WIN32_VIEW),
-    ("platform/win32/Win32FormPeer.*", _WIN32_VIEW),
-    ("platform/win32/*", _WIN32_UNIT),
-    ("platform/*", _LINUX),
+# The installer and the checks of the executable's make-up test no code a mutant changes.
+_WIN32_ALL = Suite("win32", ".", "Installer|Manifest|Executable")
+
+# First match wins. Patterns are relative to the repository's root; each suite runs in turn until one kills.
+TABLE: list[tuple[str, tuple[Suite, ...]]] = [
+    ("platform/win32/Win32TreeAccessible.*", (_WIN32_VIEW,)),
+    ("platform/win32/Win32TreeView.*", (_WIN32_VIEW,)),
+    ("platform/win32/Win32HeaderControl.*", (_WIN32_VIEW,)),
+    ("platform/win32/Win32FormPeer.*", (_WIN32_VIEW,)),
+    ("platform/win32/*", (_WIN32_ALL,)),
+    ("platform/qt/*", (_LINUX,)),
+    ("*", (_LINUX, _WIN32_ALL)),
 ]
 
-# What is mutated when no files are named.
-DEFAULT_FILES = [
-    "platform/tree/**/*",
-    "platform/qt/QtTreeView.*",
-    "platform/qt/QtHeaderView.*",
-    "platform/qt/QtHeaderModel.*",
-    "platform/qt/QtFormPeer.*",
-    "platform/qt/QtTreeAccessible.*",
-    "platform/win32/Win32TreeView.*",
-    "platform/win32/Win32HeaderControl.*",
-    "platform/win32/Win32FormPeer.*",
-    "platform/win32/Win32TreeAccessible.*",
-]
+# What is mutated when no files are named: every source file the program is built from, on either backend.
+DEFAULT_FILES = ["app/**/*.cpp", "phonebook/**/*.cpp", "platform/**/*.cpp"]
 
 CONFIGURE = {
     "qt": ["-DCMAKE_BUILD_TYPE=Release", "-DPHONEBOOK_BENCH=OFF"],
@@ -65,10 +59,10 @@ CONFIGURE = {
 }
 
 
-def suite_for(path: str, override: Suite | None = None) -> Suite:
+def suites_for(path: str, override: Suite | None = None) -> tuple[Suite, ...]:
     if override is not None:
-        return override
-    for pattern, suite in TABLE:
+        return (override,)
+    for pattern, suites in TABLE:
         if fnmatch.fnmatch(path, pattern):
-            return suite
+            return suites
     raise LookupError(f"no suite covers {path}")

@@ -14,6 +14,7 @@ from pathlib import Path
 import coverage
 import equivalents
 import report
+import sample
 from sites import Site, find_sites
 from worker import Outcome, Worker
 
@@ -21,16 +22,19 @@ from worker import Outcome, Worker
 def _arguments(argv: list[str]) -> argparse.Namespace:
     repo = Path(__file__).resolve().parents[2]
     parser = argparse.ArgumentParser(prog="mutation-test.sh", description=__doc__)
-    parser.add_argument("files", nargs="*", help="files or globs relative to --root (default: the tree, the views, "
-                        "headers, forms and accessibility of both backends)")
+    parser.add_argument("files", nargs="*", help="files or globs relative to --root (default: every .cpp the program "
+                        "is built from, on either backend)")
     parser.add_argument("--root", type=Path, default=repo, help="the project (default: this repository)")
     parser.add_argument("--out", type=Path, help="scratch and report directory (default: ROOT/build-mutation)")
     parser.add_argument("--equivalents", type=Path, help="default: ROOT/tests/mutation/equivalent.txt")
     parser.add_argument("--jobs", type=int, default=4, help="workers side by side (default 4)")
     parser.add_argument("--build-jobs", type=int, default=2, help="ninja and ctest jobs per worker (default 2)")
-    parser.add_argument("--seed", type=int, help="draw a random sample with this seed")
-    parser.add_argument("--count", type=int, help="the sample's size")
-    parser.add_argument("--list", action="store_true", help="list the sites and stop")
+    parser.add_argument("--sample", type=int, metavar="K", help="draw K mutants, every file in proportion to its "
+                        "sites and at least one")
+    parser.add_argument("--seed", type=int, default=1, help="the sample's seed (default 1)")
+    parser.add_argument("--at-least", action="append", default=[], metavar="FOLDER=N",
+                        help="the sample holds at least N mutants under FOLDER (repeatable)")
+    parser.add_argument("--list", action="store_true", help="list the sites (or the sample) and stop")
     parser.add_argument("--suite", help="a ctest -R for every file, instead of the table (Linux build)")
     parser.add_argument("--test-timeout", type=int, default=120, help="ctest's timeout for a test without its own")
     parser.add_argument("--check-equivalents", action="store_true", help="run the listed equivalents too")
@@ -40,8 +44,12 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     arguments.root = arguments.root.resolve()
     arguments.out = (arguments.out or arguments.root / "build-mutation").resolve()
     arguments.equivalents = arguments.equivalents or arguments.root / "tests/mutation/equivalent.txt"
-    if (arguments.seed is None) != (arguments.count is None):
-        parser.error("--seed and --count go together")
+    try:
+        arguments.at_least = {f.rstrip("/"): int(n) for f, _, n in (a.partition("=") for a in arguments.at_least)}
+    except ValueError:
+        parser.error("--at-least takes FOLDER=N")
+    if arguments.at_least and arguments.sample is None:
+        parser.error("--at-least needs --sample")
     return arguments
 
 
@@ -63,6 +71,20 @@ def _build_all(worker: Worker, backends: list[str], errors: list[BaseException])
         errors.append(error)
 
 
+def _in_turn(to_run: list[Site]) -> list[Site]:
+    """The mutants in turns: the folders take turns, and within a folder its files, so that a run stopped
+    early has covered every folder and file alike."""
+
+    def alternate(groups: list[list[Site]]) -> list[Site]:
+        longest = max((len(g) for g in groups), default=0)
+        return [g[turn] for turn in range(longest) for g in groups if turn < len(g)]
+
+    by_folder: dict[str, dict[str, list[Site]]] = {}
+    for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
+        by_folder.setdefault(site.path.rsplit("/", 1)[0], {}).setdefault(site.path, []).append(site)
+    return alternate([alternate(list(files.values())) for _, files in sorted(by_folder.items())])
+
+
 def main(argv: list[str]) -> int:
     arguments = _arguments(argv)
     root = arguments.root
@@ -70,23 +92,33 @@ def main(argv: list[str]) -> int:
     sites: list[Site] = []
     for path in files:
         sites.extend(find_sites(path, (root / path).read_text(encoding="utf-8")))
+    chosen = sites
+    if arguments.sample is not None:
+        chosen = sample.stratified(sites, arguments.sample, random.Random(arguments.seed), arguments.at_least)
     if arguments.list:
-        for site in sites:
+        for site in chosen:
             print(f"{site.operator:<15} {site.describe()}")
-        print(f"{len(sites)} sites in {len(files)} files", file=sys.stderr)
+        print(f"{len(chosen)} of {len(sites)} sites in {len(files)} files", file=sys.stderr)
         return 0
 
-    chosen = sites
-    if arguments.seed is not None:
-        chosen = random.Random(arguments.seed).sample(sites, min(arguments.count, len(sites)))
     if arguments.survivors_of:
         earlier = report.survivors(arguments.survivors_of)
         chosen = [s for s in chosen if (s.path, s.line_text.strip(), s.mutated_line.strip()) in earlier]
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
-    to_run = [s for s in chosen if arguments.check_equivalents or not equivalents.match(s, listed)]
+    if arguments.check_equivalents:
+        to_run = [s for s, _ in equivalent]
+        matched = {e for _, e in equivalent}
+        whole = arguments.sample is None and not arguments.survivors_of
+        stale = [e for e in listed if whole and e not in matched and e.file in files]
+        for entry in stale:
+            print(f"mutation-test: no site matches the listed {entry.file}: {entry.line}  ->  {entry.mutant}",
+                  file=sys.stderr)
+    else:
+        stale = []
+        to_run = [s for s in chosen if not equivalents.match(s, listed)]
     override = coverage.Suite("qt", arguments.suite, "") if arguments.suite else None
-    suites = {s: coverage.suite_for(s.path, override) for s in to_run}
+    suites = {s: coverage.suites_for(s.path, override) for s in to_run}
 
     arguments.out.mkdir(parents=True, exist_ok=True)
     win32_runner = Path(__file__).resolve().parents[1] / "test-win32.sh"
@@ -101,24 +133,56 @@ def main(argv: list[str]) -> int:
     errors: list[BaseException] = []
     for worker in workers:
         worker.prepare_sources()
-    # Every worker's copy is built, side by side, and the suites pass on it before the first mutant.
-    backends = sorted({suite.backend for suite in suites.values()})
-    builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers]
+    # Every worker's copy is built, the first alone (the others then find its objects in the compiler cache, if
+    # there is one), and the suites pass on it before the first mutant.
+    backends = sorted({suite.backend for each in suites.values() for suite in each})
+    _build_all(workers[0], backends, errors)
+    builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers[1:]]
     for builder in builders:
         builder.start()
     for builder in builders:
         builder.join()
     if errors:
         raise SystemExit(f"mutation-test: {errors[0]}")
-    for suite in sorted(set(suites.values()), key=str):
-        workers[0].baseline(suite)
+    # A test that fails on the unmutated copy is left out of the run, and the report says so.
+    passing: dict[coverage.Suite, coverage.Suite] = {}
+    left_out: list[str] = []
+    for suite in sorted({suite for each in suites.values() for suite in each}, key=str):
+        passing[suite], broken = workers[0].baseline(suite)
+        left_out += [f"{name} ({suite.backend})" for name in broken]
+    suites = {s: tuple(passing[suite] for suite in each) for s, each in suites.items()}
+    if left_out:
+        print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
 
     pending: queue.Queue[Site] = queue.Queue()
-    # Mutants of one file in a row: the worker's rebuild stays small.
-    for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
+    for site in _in_turn(to_run):
         pending.put(site)
     outcomes: list[Outcome] = []
     lock = threading.Lock()
+
+    def write_report(finished: bool) -> tuple[str, list[Outcome]]:
+        """The report of what has run; rewritten after every mutant, so that a run stopped early leaves one."""
+        listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
+        scored = [o for o in outcomes if not equivalents.match(o.site, listed)]
+        drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
+        if arguments.survivors_of:
+            drawn += f", the survivors of {arguments.survivors_of}"
+        if arguments.check_equivalents:
+            drawn += ", only the listed equivalents"
+        header = [
+            f"mutation run {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC: {drawn} in {len(files)} files, "
+            f"{len(workers)} workers",
+            "command: scripts/mutation-test.sh " + " ".join(argv),
+        ]
+        if not finished:
+            header.append(f"IN PROGRESS: {len(outcomes)} of {len(to_run)} mutants run")
+        if left_out:
+            header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
+        header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}" for o in listed_but_killed]
+        header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
+        text = report.write(arguments.out / "report.txt", header, files, sites, chosen, scored, equivalent,
+                            time.monotonic() - start)
+        return text, listed_but_killed
 
     def work(worker: Worker) -> None:
         while True:
@@ -136,6 +200,7 @@ def main(argv: list[str]) -> int:
                 outcomes.append(outcome)
                 print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {site.describe()}",
                       file=sys.stderr)
+                write_report(False)
 
     threads = [threading.Thread(target=work, args=(w,)) for w in workers]
     for thread in threads:
@@ -143,23 +208,13 @@ def main(argv: list[str]) -> int:
     for thread in threads:
         thread.join()
 
-    listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
-    outcomes = [o for o in outcomes if not equivalents.match(o.site, listed)]
-    sample = f"seed {arguments.seed}, {len(chosen)} of {len(sites)} sites" if arguments.seed is not None else "every site"
-    if arguments.survivors_of:
-        sample += f", the survivors of {arguments.survivors_of}"
-    header = [
-        f"mutation run {datetime.now(timezone.utc):%Y-%m-%d %H:%M} UTC: {sample} in {len(files)} files, "
-        f"{len(workers)} workers",
-        "command: scripts/mutation-test.sh " + " ".join(argv),
-    ]
-    header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}" for o in listed_but_killed]
-    text = report.write(arguments.out / "report.txt", header, outcomes, equivalent, time.monotonic() - start)
+    text, listed_but_killed = write_report(True)
     print(text.split("\n== ", 1)[0])
+    print(text.rstrip().rsplit("\n", 1)[-1])
     print(f"mutation-test: report in {arguments.out / 'report.txt'}", file=sys.stderr)
     for error in errors:
         print(f"mutation-test: {error}", file=sys.stderr)
-    return 1 if errors or listed_but_killed else 0
+    return 1 if errors or listed_but_killed or stale else 0
 
 
 if __name__ == "__main__":

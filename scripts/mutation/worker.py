@@ -38,7 +38,7 @@ def _project_files(root: Path) -> list[Path]:
 @dataclass
 class Outcome:
     site: Site
-    status: str  # "killed", "survived", "unbuilt"
+    status: str  # "killed", "survived", "error" (the machine failed, not the mutant), "unbuilt"
     detail: str = ""  # the tests that failed, or the build's last words
     seconds: float = 0.0
 
@@ -118,9 +118,11 @@ class Worker:
     def _build(self, backend: str, timeout: int) -> subprocess.CompletedProcess[str]:
         return self._run(["ninja", "-C", str(self.build_dir(backend)), f"-j{self.build_jobs}"], timeout)
 
-    def test(self, suite: Suite) -> subprocess.CompletedProcess[str]:
+    def test(self, suite: Suite, stop_on_failure: bool = False) -> subprocess.CompletedProcess[str]:
         ctest = ["--output-on-failure", "--no-tests=error", f"-j{self.build_jobs}", "--timeout", str(self.test_timeout),
                  "-R", suite.include]
+        if stop_on_failure:
+            ctest.append("--stop-on-failure")
         if suite.exclude:
             ctest += ["-E", suite.exclude]
         build = self.build_dir(suite.backend)
@@ -130,32 +132,88 @@ class Worker:
             return self._run([str(self.win32_runner), "--tests-only", str(build), *ctest], bound)
         return self._run(["ctest", "--test-dir", str(build), *ctest], bound)
 
-    def run(self, site: Site, suite: Suite) -> Outcome:
+    def run(self, site: Site, suites: tuple[Suite, ...]) -> Outcome:
+        """Builds the mutant and runs each suite in turn until one kills it. A test that fails is run again on
+        the unmutated copy: only one that passes there kills; one that fails there too, or a set-up that
+        failed, makes the mutant an error (a fact about the machine, not about the tests)."""
         start = time.monotonic()
-        self.ensure_build(suite.backend)
         target = self.src / site.path
         original = target.read_text(encoding="utf-8")
         lines = original.split("\n")
         assert lines[site.line - 1] == site.line_text, f"{site.path}:{site.line} changed under the run"
         lines[site.line - 1] = site.mutated_line
-        target.write_text("\n".join(lines), encoding="utf-8")
-        try:
-            built = self._build(suite.backend, 1800)
-            if built.returncode != 0:
-                return Outcome(site, "unbuilt", _first_error(built), time.monotonic() - start)
-            tested = self.test(suite)
-            if tested.returncode == 0:
-                return Outcome(site, "survived", "", time.monotonic() - start)
-            return Outcome(site, "killed", _failed_tests(tested), time.monotonic() - start)
-        finally:
-            target.write_text(original, encoding="utf-8")
+        mutated = "\n".join(lines)
+        errors: list[str] = []
 
-    def baseline(self, suite: Suite) -> None:
-        """The unmutated copy must pass, or every mutant would look killed."""
+        def outcome(status: str, detail: str) -> Outcome:
+            return Outcome(site, status, detail, time.monotonic() - start)
+
+        for suite in suites:
+            self.ensure_build(suite.backend)
+            target.write_text(mutated, encoding="utf-8")
+            try:
+                built = self._build(suite.backend, 1800)
+                if built.returncode != 0:
+                    return outcome("unbuilt", _first_error(built))
+                # One test that fails is enough to try on the unmutated copy; a mutant that hangs the program
+                # would otherwise wait out every test's timeout.
+                tested = self.test(suite, stop_on_failure=True)
+            finally:
+                target.write_text(original, encoding="utf-8")
+            if tested.returncode == 0:
+                continue
+            failed = _failures(tested)
+            if not failed:
+                if "(timed out)" in tested.stdout:
+                    return outcome("killed", "the test run timed out")
+                errors.append(f"{suite.backend}: the tests did not start: {_tail(tested, 3)}")
+                continue
+            set_up = {name for name, (_, text) in failed.items() if _SET_UP_FAILURE.search(text)}
+            to_check = [name for name in failed if name not in set_up]
+            passing = self._pass_on_baseline(suite, to_check) if to_check else set()
+            if passing:
+                return outcome("killed", ", ".join(f"{name} ({failed[name][0]})" for name in to_check if name in passing))
+            errors += [f"{name}: the set-up failed" for name in sorted(set_up)]
+            errors += [f"{name} fails on the unmutated code too" for name in to_check]
+        if errors:
+            return outcome("error", "; ".join(errors))
+        return outcome("survived", "")
+
+    def _pass_on_baseline(self, suite: Suite, names: list[str]) -> set[str]:
+        """The tests among `names` that pass on the unmutated copy (rebuilt: the mutant's objects are gone)."""
+        built = self._build(suite.backend, 1800)
+        if built.returncode != 0:
+            raise RuntimeError(f"worker {self.index}: the unmutated {suite.backend} build failed:\n{_tail(built)}")
+        pattern = "^(" + "|".join(re.escape(name) for name in names) + ")$"
+        again = self.test(Suite(suite.backend, pattern, ""))
+        return set(names) - set(_failures(again))
+
+    def baseline(self, suite: Suite) -> tuple[Suite, list[str]]:
+        """The suite without the tests that fail on the unmutated copy (run twice: a flake is given a second
+        chance), and those tests: a test that fails whatever the code does kills nothing."""
         self.ensure_build(suite.backend)
         result = self.test(suite)
-        if result.returncode != 0:
-            raise RuntimeError(f"the unmutated build fails {suite}: {_failed_tests(result)}\n{_tail(result)}")
+        if result.returncode == 0:
+            return suite, []
+        failed = list(_failures(result))
+        if not failed:
+            raise RuntimeError(f"the tests of the unmutated build did not run ({suite}):\n{_tail(result)}")
+        again = self.test(Suite(suite.backend, "^(" + "|".join(re.escape(n) for n in failed) + ")$", ""))
+        broken = sorted(_failures(again))
+        if not broken:
+            return suite, []
+        exclude = "|".join([*([suite.exclude] if suite.exclude else []), *(f"^{re.escape(n)}$" for n in broken)])
+        return Suite(suite.backend, suite.include, exclude), broken
+
+
+# What a test prints when the machine, not the code, failed it: the X server, the session bus, the window
+# manager or the compositor that the session helpers start did not come up, or Wine's prefix. (The session
+# bus's own log, which a failing test prints, holds "Failed ..." lines of no weight: they are no sign.)
+_SET_UP_FAILURE = re.compile(
+    r"\b(Xvfb|dbus-daemon|openbox|weston) (did not [^\n]* within \d+ s|exited: )|Xvfb failed|wineboot failed|"
+    r"names no prepared prefix|cannot open display|could not connect to display",
+    re.IGNORECASE,
+)
 
 
 def _tail(result: subprocess.CompletedProcess[str], lines: int = 40) -> str:
@@ -169,9 +227,15 @@ def _first_error(result: subprocess.CompletedProcess[str]) -> str:
     return "build failed"
 
 
-def _failed_tests(result: subprocess.CompletedProcess[str]) -> str:
+def _failures(result: subprocess.CompletedProcess[str]) -> dict[str, tuple[str, str]]:
+    """Each failed test's name: why ctest says it failed, and what it printed (--output-on-failure puts that
+    after the test's status line, up to the next one)."""
     text = result.stdout + result.stderr
-    failed = re.findall(r"^\s*\d+ - (\S+) \((\w+)\)", text, flags=re.MULTILINE)
-    if failed:
-        return ", ".join(f"{name} ({why})" for name, why in failed)
-    return "timed out" if "(timed out)" in text else "the test run failed"
+    failed = {name: why for name, why in re.findall(r"^\s*\d+ - (\S+) \(([\w ]+)\)", text, flags=re.MULTILINE)}
+    status = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.", flags=re.MULTILINE)
+    starts = list(status.finditer(text))
+    printed: dict[str, str] = {}
+    for i, match in enumerate(starts):
+        end = starts[i + 1].start() if i + 1 < len(starts) else len(text)
+        printed[match.group(1)] = text[match.start() : end]
+    return {name: (why, printed.get(name, "")) for name, why in failed.items()}

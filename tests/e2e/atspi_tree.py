@@ -5,7 +5,8 @@ The program is FixtureWindow: the phone book's window whose list holds the behav
 40 top-level rows, the second of which ("Item 1") has three children, the first of them ("Item 2") two.
 Right and Left on the focused row expand and collapse it; then the main column's cell must read
 expandable and expanded, or collapsed, the rows below must move, and the reader's toggle action must
-do what the key did. Keys go through xdotool to the X display in DISPLAY.
+do what the key did; a row the reader selects must read selected. Keys go through xdotool to the X display
+in DISPLAY.
 Prints what it read; on the first mismatch prints "FAIL: ..." to stderr and exits 1.
 
 Usage: atspi_tree.py --pid PID
@@ -86,6 +87,16 @@ def check(walker):
     walker.wait_for("the rows after toggle", lambda: True if table.nRows == ROOTS + CHILDREN else None)
     expect(state_of(cell(1)) == "expanded", f"row 1 reads {state_of(cell(1))} after toggle")
     say(f"toggle action: {table.nRows} rows, row 1 {state_of(cell(1))}")
+
+    # A reader selects a row of its own: the row reads selected, and the one selected before does not; a row
+    # past the end is refused.
+    expect(table.isRowSelected(1), "row 1, focused, is not selected")
+    expect(table.addRowSelection(5), "selecting row 5 was refused")
+    walker.wait_for("row 5 to read selected", lambda: True if table.isRowSelected(5) else None)
+    expect(has_state(cell(5, 2), pyatspi.STATE_SELECTED), "row 5's last cell does not read selected")
+    expect(not table.isRowSelected(1), "row 1 still reads selected")
+    expect(not table.addRowSelection(table.nRows), "a row past the end was selected")
+    say(f"selected by the reader: row 5, rows {[r for r in range(8) if table.isRowSelected(r)]}")
 
 
 if __name__ == "__main__":

@@ -207,6 +207,17 @@ private slots:
         }
         QVERIFY(!table->cellAt(3, 0));
         QVERIFY(!table->cellAt(0, 3));
+
+        // Another list's cells and headings are none of this one's children.
+        TForm1 *other = nullptr;
+        Application->CreateForm(other);
+        other->Button1->Click();
+        QAccessibleInterface *otherList =
+            QAccessible::queryAccessibleInterface(ViewOf(other->VirtualStringTree1));
+        QVERIFY(otherList && otherList->tableInterface()->cellAt(0, 0));
+        QCOMPARE(list->indexOfChild(otherList->tableInterface()->cellAt(0, 0)), -1);
+        QCOMPARE(list->indexOfChild(otherList->child(1)), -1);
+        QCOMPARE(list->indexOfChild(table->cellAt(0, 1)), 3 + 1);
         QAccessibleInterface *notice = list->child(3 + 3 * 3);
         QVERIFY(notice);
         QCOMPARE(notice->role(), QAccessible::Notification);
@@ -457,12 +468,15 @@ private slots:
         QCOMPARE(Cell(3, 1), below);
         QCOMPARE(below->text(QAccessible::Name), fields[1]);
 
-        // Clearing frees the nodes: no cell made before outlives it.
+        // Clearing frees the nodes: no cell made before outlives it, nor a heading.
+        const QAccessible::Id heading = QAccessible::uniqueId(List()->child(0));
         tree->Clear();
         changes = reader.Take(QAccessible::TableModelChanged);
         QCOMPARE(changes.size(), std::size_t{1});
         QCOMPARE(changes[0].change, QAccessibleTableModelChangeEvent::ModelReset);
         QVERIFY(!QAccessible::accessibleInterface(id));
+        QVERIFY(!QAccessible::accessibleInterface(heading));
+        QCOMPARE(List()->child(0)->text(QAccessible::Name), captions[0]);
         QCOMPARE(Table()->rowCount(), 0);
         QVERIFY(!Cell(0, 0));
         QCOMPARE(List()->childCount(), 3 + 1); // the header cells and the notice

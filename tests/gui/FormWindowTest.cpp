@@ -1,6 +1,6 @@
 // The form's own window, in-process: it survives being closed, shows its
-// colour where no control covers it, and its controls show where they are
-// moved.
+// colour where no control covers it, its controls show where they are
+// moved, and it shows again as it did first.
 #include "GuiTestSupport.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <string_view>
@@ -211,6 +213,42 @@ private slots:
         const QImage picture = window->grab().toImage();
         QCOMPARE(picture.pixelColor(650, 550), QColor(Qt::black));
         QVERIFY(picture.pixelColor(300, 300) != QColor(Qt::black)); // the panel's own colour
+    }
+
+    // A style sheet for the whole program, even of one rule, stops palettes from passing down to children:
+    // the form's colour must still reach what it holds.
+    void showsItsColourUnderAStyleSheet()
+    {
+        qApp->setStyleSheet("QPushButton { }");
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        TScrollForm styled(Application);
+        styled.Show();
+        QWidget *styledWindow = FormPeerOf(&styled)->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(styledWindow));
+        styledWindow->resize(700, 600);
+        QTRY_COMPARE(styledWindow->size(), QSize(700, 600));
+        QCOMPARE(styledWindow->grab().toImage().pixelColor(650, 550), QColor(Qt::black));
+    }
+
+    // Shown again and again, the window is fitted and given its icon once per showing, by a watcher that
+    // goes when done, and the icon is decoded once.
+    void showingAgainLeavesNothingBehind()
+    {
+        QWindow *handle = window->windowHandle();
+        QVERIFY(handle);
+        QTRY_VERIFY(!window->windowIcon().isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qsizetype children = handle->children().size();
+        const qint64 icon = window->windowIcon().cacheKey();
+        for (int i = 0; i < 5; ++i) {
+            form->Hide();
+            form->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(handle->children().size(), children);
+        QCOMPARE(window->windowIcon().cacheKey(), icon);
     }
 };
 

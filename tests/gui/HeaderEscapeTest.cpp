@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +36,14 @@ class HeaderEscapeTest : public QObject
 {
     Q_OBJECT
 
+    // A move with both buttons held, which QTest's own moves do not say.
+    static void MoveHeld(QWidget *area, const QPoint &to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+
 private slots:
     void theEscapeThatCancelsADragGoesNoFurther()
     {
@@ -60,6 +69,36 @@ private slots:
 
         QTest::keyClick(view, Qt::Key_Escape);
         QCOMPARE(counter.count, 1);
+
+        // Held in the band right of the last column, the button neither moves nor resizes a column: the
+        // Escape is the list's.
+        const QPoint band(view->header()->length() + 40, 8);
+        QTest::mousePress(area, Qt::LeftButton, {}, band);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(counter.count, 2);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, band);
+
+        // A second button pressed during a drag ends the header's own following of the pointer past the
+        // left end: the picture stays where Qt puts it for the header's end.
+        QTest::mousePress(area, Qt::LeftButton, {}, gender);
+        QTest::mouseMove(area, QPoint(gender.x() - 100, 8));
+        QTest::mouseMove(area, QPoint(5, 8));
+        const QLabel *image = area->findChild<QLabel *>();
+        QVERIFY(image->isVisible());
+        QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, QPoint(5, 8));
+        MoveHeld(area, QPoint(0, 8));
+        const int atEnd = image->x();
+        MoveHeld(area, QPoint(-50, 8));
+        QCOMPARE(image->x(), atEnd);
+        QTest::mouseRelease(area, Qt::RightButton, {}, QPoint(-50, 8));
+        // That release ended the drag: the first button, still held, drags nothing past the right end, and
+        // the pointer there is no resize pointer.
+        const QPoint past(view->header()->length() + 60, 8);
+        QMouseEvent held(QEvent::MouseMove, past, area->mapToGlobal(past), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &held);
+        QVERIFY(area->cursor().shape() != Qt::SplitHCursor);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, past);
         view->removeEventFilter(&counter);
         Form1 = nullptr;
     }

@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("no area known") << QRect(515, 137, 864, 631) << QRect() << QRect(515, 137, 864, 631);
         QTest::newRow("an area without width")
             << QRect(515, 137, 864, 631) << QRect(0, 0, 0, 1080) << QRect(515, 137, 864, 631);
+        QTest::newRow("an area without height")
+            << QRect(515, 137, 864, 631) << QRect(0, 0, 1920, 0) << QRect(515, 137, 864, 631);
     }
     void aFrameKeepsToTheAvailableArea()
     {

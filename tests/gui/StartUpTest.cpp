@@ -4,10 +4,15 @@
 #include "GuiTestSupport.h"
 #include "forms/FormClass.h"
 #include "phonebook/phonebook.h"
+#include "qt/QtApplicationPeer.h"
+#include "qt/QtCommandLine.h"
+#include "text/AnsiCodePage.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace testing_support;
 
@@ -134,6 +139,73 @@ private slots:
         QVERIFY2(ended, "closing the main window did not end the application");
         QVERIFY(texts.empty());
         Form1 = nullptr;
+    }
+
+    // The program's application object converts its texts while it lives, and gives back the conversion it
+    // found when it goes: none is left pointing at its backend.
+    void theApplicationGivesTheTextConversionBack()
+    {
+        const auto inUse = [] {
+            const platform::text::TextConversion *conversion = AnsiCodePage::Use(nullptr);
+            AnsiCodePage::Use(conversion);
+            return conversion;
+        };
+        const platform::text::TextConversion *before = inUse();
+        {
+            const auto application = QtApplication();
+            QVERIFY(inUse() != nullptr);
+            QVERIFY(inUse() != before);
+        }
+        QCOMPARE(inUse(), before);
+    }
+
+    // Qt's standard options as Qt documents them: those with a value take the next argument, with one dash
+    // or two; those without leave the next argument to be an unexpected one; -style and -stylesheet also
+    // take it after '=', and -qmljsdebugger only so.
+    void qtsOptionsTakeTheirValuesAsQtDoes()
+    {
+        using platform::qt::CommandLine;
+        using platform::qt::ReadCommandLine;
+        const auto read = [](std::initializer_list<const char *> arguments) {
+            std::vector<const char *> argv{"phonebook"};
+            argv.insert(argv.end(), arguments);
+            return ReadCommandLine(static_cast<int>(argv.size()), argv.data(), "1.0").action;
+        };
+        for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
+                                 "stylesheet", "display", "geometry", "title", "icon", "name"}) {
+            const std::string one = std::string("-") + name, two = "-" + one;
+            QVERIFY2(read({one.c_str(), "value"}) == CommandLine::Action::Run, name);
+            QVERIFY2(read({two.c_str(), "value"}) == CommandLine::Action::Run, name);
+            QVERIFY2(read({one.c_str()}) == CommandLine::Action::Error, name);
+        }
+        for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+            const std::string one = std::string("-") + name;
+            QVERIFY2(read({one.c_str()}) == CommandLine::Action::Run, name);
+            QVERIFY2(read({one.c_str(), "value"}) == CommandLine::Action::Error, name);
+        }
+        QVERIFY(read({"-style=fusion"}) == CommandLine::Action::Run);
+        QVERIFY(read({"-stylesheet=a.qss"}) == CommandLine::Action::Run);
+        QVERIFY(read({"-qmljsdebugger=port:1234"}) == CommandLine::Action::Run);
+        QVERIFY(read({"-qmljsdebugger"}) == CommandLine::Action::Error);
+        QVERIFY(read({"-qmljsdebugger", "port:1234"}) == CommandLine::Action::Error);
+        QVERIFY(read({"-platform=xcb"}) == CommandLine::Action::Error);
+    }
+
+    // An end asked for before the loop runs ends that run alone: the next one runs until it is told to end.
+    void anEndAskedBeforeTheLoopEndsOneRunOnly()
+    {
+        platform::qt::QtApplicationPeer peer;
+        peer.Quit();
+        peer.RunLoop();
+        QObject context;
+        bool ran = false;
+        QTimer::singleShot(0, &context, [&] {
+            ran = true;
+            peer.Quit();
+        });
+        peer.RunLoop();
+        QVERIFY(ran);
     }
 
     void aFormThatFailsToBuildShowsItsMessage()

@@ -249,7 +249,13 @@ private slots:
         QCOMPARE(view->rowRect(rows - 1).bottom(), view->viewport()->height() - 1);
         QVERIFY(painted.count(last));
 
+        // Wherever the user holds the thumb, there it stays, though the rows' pixels map to it with loss.
         bar->setSliderDown(true);
+        for (const int held : {1, 7, 1000, bar->maximum() / 3, bar->maximum() / 3 + 1, bar->maximum() - 1}) {
+            bar->setSliderPosition(held);
+            QCOMPARE(bar->sliderPosition(), held);
+            QCOMPARE(bar->value(), held);
+        }
         bar->setSliderPosition(bar->maximum() / 2);
         bar->setSliderDown(false);
         const std::uint64_t middle = view->topRow();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mutation run on a project of one function: a mutant the fixture's test notices is reported killed, one
 # it cannot notice survives, and the one its equivalent.txt lists is reported apart as equivalent, with the
-# reason; a mutant that does not compile is not counted.
+# reason; a mutant that does not compile is not counted. A test that fails on the unmutated code too, or whose
+# set-up failed, kills nothing: the mutant is an error, counted apart. A sample holds every file.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,9 +20,22 @@ fail() {
 "$root/scripts/mutation-test.sh" --root "$work/project" --list Clamp.cpp >"$work/sites.txt" 2>/dev/null
 [[ $(wc -l <"$work/sites.txt") -eq 6 ]] || fail "expected 6 sites, listed: $(cat "$work/sites.txt")"
 
-"$root/scripts/mutation-test.sh" --root "$work/project" --out "$work/out" --suite ClampTest --jobs 2 \
-    --equivalents "$work/project/equivalent.txt" Clamp.cpp >/dev/null 2>"$work/log" ||
-    fail "the run failed: $(cat "$work/log")"
+# A sample is stratified: every file gets mutants in proportion to its sites (6 and 4), and at least one; a
+# folder's floor wins over its share.
+drawn() {
+    "$root/scripts/mutation-test.sh" --root "$work/project" --list "$@" Clamp.cpp sub/Sign.cpp 2>/dev/null |
+        awk '{print $2}' | cut -d: -f1 | sort | uniq -c | awk '{print $2 "=" $1}' | tr '\n' ' '
+}
+[[ $(drawn --sample 3 --seed 7) == "Clamp.cpp=2 sub/Sign.cpp=1 " ]] || fail "sample of 3: $(drawn --sample 3 --seed 7)"
+[[ $(drawn --sample 2 --seed 7 --at-least sub=3) == "Clamp.cpp=1 sub/Sign.cpp=3 " ]] ||
+    fail "sample with a floor: $(drawn --sample 2 --seed 7 --at-least sub=3)"
+[[ $(drawn --sample 3 --seed 7) == $(drawn --sample 3 --seed 7) ]] || fail "the same seed draws another sample"
+
+run() {
+    "$root/scripts/mutation-test.sh" --root "$work/project" --out "$work/out" --equivalents "$work/project/equivalent.txt" \
+        "$@" Clamp.cpp >"$work/stdout" 2>"$work/log" || fail "the run failed: $(cat "$work/log")"
+}
+run --suite ClampTest --jobs 2
 report=$work/out/report.txt
 
 # The mutants under each heading, one "line: original -> mutated" each.
@@ -35,5 +49,24 @@ section() {
 grep -q "why: at value == low both paths return low" "$report" || fail "the reason is missing"
 [[ $(section "did not build") == *"Clamp.cpp:4: static_assert(sizeof(int) >= 4); -> static_assert(sizeof(int) > 4);"* ]] ||
     fail "the mutant that does not build is not set apart"
-grep -Eq '^all +4 +2 +1 +1 +2 +66\.7%$' "$report" || fail "wrong counts"
-echo "mutation_run_test: killed, survived and equivalent as expected"
+# files, sites, drawn, killed, survived, equivalent, error, unbuilt, score (equivalents count as not killed)
+grep -Eq '^all +1/1 +6 +6 +2 +1 +1 +0 +2 +50\.0%$' "$report" || fail "wrong counts"
+[[ $(tail -n 1 "$work/stdout") == "2 killed of 4 scored, 50.0%; 0 errors" ]] || fail "last line: $(tail -n 1 "$work/stdout")"
+
+# A test that now fails whatever the code: the mutants it alone fails are errors, those the other test kills
+# stay killed; a third of the mutants that ran are errors, which the last line says.
+MUTATION_FIXTURE_STATE=$work/plain MUTATION_FIXTURE_FAULT=plain run --suite . --jobs 1
+[[ $(section killed) == *"Clamp.cpp:8: if (value < low) -> if (value >= low)"* ]] || fail "the kill is lost"
+[[ $(section error) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "no error"
+grep -q "MachineTest fails on the unmutated code too" "$report" || fail "the error's reason is missing"
+grep -Eq '^all +1/1 +6 +6 +2 +0 +1 +1 +2 +66\.7%$' "$report" || fail "wrong counts with an error"
+[[ $(tail -n 1 "$work/stdout") == *"MORE THAN 2 % ERRORS (33.3 % of 3)"* ]] || fail "last line: $(tail -n 1 "$work/stdout")"
+# A failed set-up is an error even where the test would pass on the unmutated code.
+MUTATION_FIXTURE_STATE=$work/setup MUTATION_FIXTURE_FAULT=setup run --suite . --jobs 1
+[[ $(section error) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "no set-up error"
+grep -q "MachineTest: the set-up failed" "$report" || fail "the set-up failure is not named"
+# A test that fails on the unmutated code from the start is left out, and the report says so.
+MUTATION_FIXTURE_STATE=$work/always MUTATION_FIXTURE_FAULT=always run --suite . --jobs 1
+[[ $(section survived) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "the survivor is lost"
+grep -q "failing on the unmutated code, left out: MachineTest (qt)" "$report" || fail "the left-out test is not named"
+echo "mutation_run_test: killed, survived, equivalent, error and the sample as expected"

@@ -211,6 +211,10 @@ TEST(LayoutReader, SyntaxErrorsNameSourceAndLine)
         {"two documents", "{}\n{}", 2, "expected end of input"},
         {"empty", "", 1, "empty"},
         {"only blanks", " \n\t\r\n", 1, "empty"},
+        // Cut after blanks, the error belongs to the last thing read, whichever blank follows it.
+        {"cut after a space", "[1,\n2\n ", 2, "end of input"},
+        {"cut after a tab", "[1,\n2\n\t", 2, "end of input"},
+        {"cut after a return", "[1,\n2\n\r", 2, "end of input"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +236,30 @@ TEST(LayoutReader, ColumnCountsCharactersNotBytes)
     EXPECT_EQ(ReadError("{\n  \"a\": 1,\n  \"a\": 2}", "F").rfind("F, line 3, column 3: ", 0), 0u);
     // An escaped quote inside the key does not hide where it starts.
     EXPECT_EQ(ReadError("{\"a\\\"\\\\\": 1, \"a\\\"\\\\\": 2}", "F").rfind("F, line 1, column 14: ", 0), 0u);
+}
+
+// What the message echoes of the text keeps each well-formed character, of every length up to the last
+// code point, and shows each byte of an ill-formed one by its value.
+TEST(LayoutReader, EchoedTextKeepsWellFormedCharacters)
+{
+    const struct
+    {
+        std::string_view text, echoed;
+    } cases[] = {
+        {"[\"a\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xFF\"]",
+         "a\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF<0xFF>"},
+        {"[\"b\xF4\x90\"]", "b<0xF4><0x90>"}, // past U+10FFFF
+        {"[\"c\xE0\x9F\"]", "c<0xE0><0x9F>"}, // overlong
+        {"[\"d\xED\xA0\"]", "d<0xED><0xA0>"}, // a surrogate
+        {"[\"e\xF0\x8F\"]", "e<0xF0><0x8F>"}, // overlong
+        {"[\"f\xC1\xBF\"]", "f<0xC1>"},       // overlong
+        {"[\"g\xF5\x80\"]", "g<0xF5>"},       // no such lead
+        {"[\"\xEA\xB0\x80", "\xEA\xB0\x80"},  // cut right after a whole character
+    };
+    for (const auto &c : cases) {
+        const std::string message = ReadError(std::string(c.text));
+        EXPECT_NE(message.find(c.echoed), std::string::npos) << message;
+    }
 }
 
 TEST(LayoutReader, ShortensLongEchoedTokens)

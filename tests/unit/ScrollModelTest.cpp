@@ -92,6 +92,27 @@ TEST(ScrollModel, ShrinkingContentOrGrowingViewportPullsTheOffsetBack)
     EXPECT_EQ(model.ScrollBy(INT64_MAX), 0);
 }
 
+// The view moves to the offset a dragged thumb stands for; the thumb must then read back where the user
+// holds it, at every position of the bar, however far past INT_MAX pixels the rows go.
+TEST(ScrollModel, TheOffsetOfAThumbPositionGivesThePositionBack)
+{
+    for (const std::int64_t rows :
+         {std::int64_t{120'000'000}, std::int64_t{4'000'000'000}, std::int64_t{1} << 45}) {
+        SCOPED_TRACE(rows);
+        const ScrollModel start = Rows(rows);
+        ASSERT_FALSE(start.Exact());
+        const int maximum = start.NativeMaximum();
+        for (const int held :
+             {1, 2, 3, 7, 1000, maximum / 3, maximum / 3 + 1, maximum / 2, maximum - 2, maximum - 1}) {
+            ScrollModel dragged = start;
+            dragged.Apply(ScrollAction::Thumb, held);
+            ScrollModel moved = start;
+            moved.ScrollTo(dragged.Offset());
+            EXPECT_EQ(moved.NativeValue(), held);
+        }
+    }
+}
+
 // Past INT_MAX pixels every way of scrolling moves the thumb, not only
 // dragging it: the thumb stands where the offset is, in proportion, so that
 // arrows, pages and the ends are seen on the bar as they are on the rows.

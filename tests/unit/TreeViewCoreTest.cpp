@@ -397,3 +397,15 @@ TEST_F(ViewCore, AppendsShareOneScrollBarUpdateAtTheTurnsEnd)
 }
 
 } // namespace
+
+// A sideways arrow steps 20 px at 96 dpi and as many more as the density scales them by.
+TEST_F(ViewCore, ASidewaysArrowStepsTwentyScaledPixels)
+{
+    h.core->SetViewportSize(100, 200);
+    h.core->ScrollBar(ScrollAxis::Horizontal, ScrollAction::LineForward, 0);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Horizontal).Offset(), 20);
+    h.core->SetScale({192});
+    const std::int64_t before = h.core->Scroll(ScrollAxis::Horizontal).Offset();
+    h.core->ScrollBar(ScrollAxis::Horizontal, ScrollAction::LineForward, 0);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Horizontal).Offset() - before, 40);
+}

@@ -320,3 +320,13 @@ TEST_F(VirtualTree, ClearGivesBackTheMemoryOfEveryNode)
 }
 
 } // namespace
+
+// A tree made in code, without a layout, has the place forms give a new tree: 200x100 at the top left.
+TEST(VirtualTreeBounds, ATreeMadeInCodeIs200By100)
+{
+    const TVirtualStringTree tree(nullptr);
+    EXPECT_EQ(tree.Left(), 0);
+    EXPECT_EQ(tree.Top(), 0);
+    EXPECT_EQ(tree.Width(), 200);
+    EXPECT_EQ(tree.Height(), 100);
+}

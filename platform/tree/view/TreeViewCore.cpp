@@ -236,8 +236,9 @@ void TreeViewCore::MoveBy(std::int64_t dx, std::int64_t dy)
 
 void TreeViewCore::ScrollBar(ScrollAxis axis, ScrollAction action, int nativePosition)
 {
-    ScrollModel &model = axis == ScrollAxis::Vertical ? vertical_ : horizontal_;
-    // Applied to a copy first so that MoveBy sees the whole move at once.
+    const ScrollModel &model = axis == ScrollAxis::Vertical ? vertical_ : horizontal_;
+    // Applied to a copy first so that MoveBy sees the whole move at once. A dragged thumb stays where the
+    // user holds it: an offset is finer than a thumb position, so the offset gives the position back.
     ScrollModel target = model;
     target.Apply(action, nativePosition);
     const std::int64_t delta = target.Offset() - model.Offset();
@@ -245,11 +246,6 @@ void TreeViewCore::ScrollBar(ScrollAxis axis, ScrollAction action, int nativePos
         MoveBy(0, delta);
     else
         MoveBy(delta, 0);
-    // A dragged thumb stays where the user holds it.
-    if (action == ScrollAction::Thumb && model.NativeValue() != target.NativeValue()) {
-        model = target;
-        ScrollBarsChanged();
-    }
 }
 
 void TreeViewCore::ScrollToOffset(ScrollAxis axis, std::int64_t offset)

@@ -260,6 +260,16 @@ TEST_F(AccessibleTree, ARowsLocationWithoutAPlaceForAFigureIsRefused)
     }
 }
 
+// A client that asks for type information is told there is none; one that gives no place for the count is
+// refused.
+TEST_F(AccessibleTree, ItOffersNoTypeInformation)
+{
+    UINT count = 7;
+    EXPECT_EQ(list_->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(list_->GetTypeInfoCount(nullptr), E_POINTER);
+}
+
 std::vector<HWND> reordered;
 
 void CALLBACK OnReorder(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)

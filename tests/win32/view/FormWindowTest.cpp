@@ -5,7 +5,9 @@
 #include "forms/Form.h"
 #include "forms/FormClass.h"
 #include "forms/Panel.h"
+#include "resources/Resources.h"
 #include "win32/Win32Backend.h"
+#include "win32/Win32ButtonPeer.h"
 #include "win32/Win32FormPeer.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,12 @@ public:
     TButton *Second = nullptr;
     TButton *Third = nullptr;
 
-    explicit TScrollForm(TComponent *owner) : TForm(owner) { LoadLayout(Class(), kLayout, "TSCROLLFORM"); }
+    explicit TScrollForm(TComponent *owner, bool load = true) : TForm(owner)
+    {
+        if (load)
+            Load();
+    }
+    void Load() { LoadLayout(Class(), kLayout, "TSCROLLFORM"); }
 
     static const TFormClass &Class()
     {
@@ -165,6 +172,32 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
 
+// Enter on the focused button clicks it, as the message loop hands the key to the button first; Enter with
+// Shift, Ctrl or Alt held does not.
+TEST_F(FormWindow, EnterClicksTheButtonButNotWithAModifier)
+{
+    int clicks = 0;
+    form->First->OnClick = [&](TObject *) { ++clicks; };
+    auto &button = dynamic_cast<platform::win32::Win32ButtonPeer &>(*form->First->Peer());
+    const auto enter = [&](int held) {
+        BYTE keys[256]{};
+        if (held)
+            keys[held] = 0x80;
+        ::SetKeyboardState(keys);
+        MSG message{WindowOf(*form->First), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        const bool taken = button.PreTranslateMessage(message);
+        Pump();
+        return taken;
+    };
+    EXPECT_TRUE(enter(0));
+    EXPECT_EQ(clicks, 1);
+    for (const int held : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        SCOPED_TRACE(held);
+        EXPECT_FALSE(enter(held));
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
 // As the system does when the user switches to another window and back.
 TEST_F(FormWindow, ActivatedAgainItGivesTheFocusBackWhereItWas)
 {
@@ -188,6 +221,21 @@ TEST_F(FormWindow, ActivatedAgainItGivesTheFocusBackWhereItWas)
     ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     Pump();
     EXPECT_EQ(::GetFocus(), WindowOf(*form->Second));
+
+    // A control that has since gone to another window is not this form's to focus: its first control is.
+    ::SetFocus(WindowOf(*form->Third));
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    HWND elsewhere =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    HWND third = WindowOf(*form->Third);
+    HWND home = ::SetParent(third, elsewhere);
+    ::SetFocus(nullptr);
+    ::SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->First));
+    ::SetParent(third, home);
+    ::DestroyWindow(elsewhere);
 }
 
 TEST_F(FormWindow, ShowsItsColourAndWhetherItShows)
@@ -206,4 +254,115 @@ TEST_F(FormWindow, ShowsItsColourAndWhetherItShows)
     EXPECT_EQ(pixel, RGB(0, 0, 0));
     form->Hide();
     EXPECT_FALSE(form->Showing());
+}
+
+// The bars the form shows for its 710×610 of content, whatever bars it showed before: a client area that
+// holds the content shows none, one a pixel short along an axis shows that axis's bar, and one bar's width
+// taken from the other axis may call for the second bar. The client area the form is told is the one it has.
+TEST_F(FormWindow, ItsScrollBarsDependOnTheSizeAloneAndHoldStill)
+{
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    struct Case
+    {
+        int width, height; // the client area without bars
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        {715, 615, false, false},
+        {710, 610, false, false},
+        {800, 700, false, false},
+        {710 + bar, 610 + barHeight, false, false},
+        {709, 610, true, true},
+        {709, 610 + barHeight, true, false},
+        {709, 610 + barHeight - 1, true, true},
+        {710, 609, true, true},
+        {710 + bar, 609, false, true},
+        {710 + bar - 1, 609, true, true},
+        {715, 300, true, true},
+        {800, 300, false, true},
+        {300, 700, true, false},
+        {300, 300, true, true},
+    };
+    const struct
+    {
+        const char *name;
+        int width, height;
+    } starts[] = {{"no bars", 900, 800},
+                  {"the vertical bar", 900, 300},
+                  {"the horizontal bar", 300, 800},
+                  {"both bars", 300, 300}};
+    const auto style =
+        static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+    const auto resize = [&](int width, int height) {
+        RECT frame{0, 0, width, height};
+        ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+        ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+    };
+    const auto shows = [&](DWORD bit) { return (::GetWindowLongPtrW(window, GWL_STYLE) & bit) != 0; };
+    for (const auto &start : starts)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " from " << start.name);
+            resize(start.width, start.height);
+            resize(c.width, c.height);
+            EXPECT_EQ(shows(WS_HSCROLL), c.horizontal);
+            EXPECT_EQ(shows(WS_VSCROLL), c.vertical);
+            RECT client{};
+            ::GetClientRect(window, &client);
+            EXPECT_EQ(client.right, c.width - (c.vertical ? bar : 0));
+            EXPECT_EQ(client.bottom, c.height - (c.horizontal ? barHeight : 0));
+            EXPECT_EQ(form->ClientWidth(), client.right);
+            EXPECT_EQ(form->ClientHeight(), client.bottom);
+            // Laid out again at the same size, nothing changes.
+            ::SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+            Pump();
+            EXPECT_EQ(shows(WS_HSCROLL), c.horizontal);
+            EXPECT_EQ(shows(WS_VSCROLL), c.vertical);
+        }
+}
+
+// A form made without a layout keeps the client area forms start with; one whose layout comes after it shows
+// gets the scroll bars that layout calls for; and one moved to another density takes the content's new size.
+TEST_F(FormWindow, ItsScrollingFollowsALateLayoutAndANewDensity)
+{
+    TForm bare(Application);
+    RECT client{};
+    ::GetClientRect(WindowOf(bare), &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+    EXPECT_EQ(bare.ClientWidth(), 320);
+    EXPECT_EQ(bare.ClientHeight(), 240);
+
+    TScrollForm late(Application, false);
+    late.Show();
+    Pump();
+    late.Load();
+    Pump();
+    HWND lateWindow = WindowOf(late);
+    EXPECT_NE(::GetWindowLongPtrW(lateWindow, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_NE(::GetWindowLongPtrW(lateWindow, GWL_STYLE) & WS_HSCROLL, 0);
+
+    // The system suggests the same frame at twice the density: the content is twice as large.
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&frame));
+    Pump();
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    ::GetScrollInfo(window, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 2 * 710 - 1);
+    ::GetScrollInfo(window, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 2 * 610 - 1);
+}
+
+// A resource is looked up by the name given, which may be the start of a longer text.
+TEST(Resources, ANameIsReadToItsEndAndNoFurther)
+{
+    const std::string_view icon("MAINICONS", 8);
+    EXPECT_FALSE(resources::Find(resources::Type::Icon, icon).empty());
+    EXPECT_TRUE(resources::Find(resources::Type::Icon, "MAINICONS").empty());
 }
