@@ -74,12 +74,14 @@ if [[ -n $bare ]]; then
     QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
     app_pid=$!
     wid=$(find_window Form1)
+    # shellcheck disable=SC2317 # run by wait_until
     bare_frame() {
         local info
         info=$(xwininfo -id "$wid") || return 1
         printf '%sx%s+%s+%s\n' "$(sed -n 's/.*Width: *//p' <<<"$info")" "$(sed -n 's/.*Height: *//p' <<<"$info")" \
             "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
     }
+    # shellcheck disable=SC2317 # run by wait_until
     at_expected() {
         [[ $(bare_frame) == "$expected" ]]
     }
