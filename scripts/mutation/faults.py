@@ -11,22 +11,17 @@ from __future__ import annotations
 
 import argparse
 import fnmatch
-import queue
 import re
 import subprocess
 import sys
-import threading
 import time
 from dataclasses import dataclass
 from pathlib import Path
 
-import coverage
-from coverage import Suite
-from worker import Worker, _failed_tests, _first_error
+from coverage import _LINUX, _WIN32_VIEW, Suite
+from coverage import _WIN32_UNIT as _WIN32_CORE
+from worker import Worker, _failed_tests, _first_error, run_on_workers
 
-_LINUX = Suite("qt", ".", "Flood|Bench|LayerPicture|Valid|VersionRecord|LinkNoWindow|MutationRun")
-_WIN32_CORE = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
-_WIN32_VIEW = Suite("win32", "Win32TreeWindow|Win32WindowE2E|Win32Accessibility|ViewCoreTests", "")
 _WIN32_PLACEMENT = Suite("win32", "UnitTests|Win32Placement|Win32Dpi", "")
 _WIN32_INSTALLER = Suite("win32", "Win32Installer", "")
 
@@ -53,8 +48,12 @@ class Fault:
     seen: str  # what a user would see
     files: list[str]
 
+    override: Suite | None = None
+
     @property
     def suites(self) -> list[Suite]:
+        if self.override:
+            return [self.override]
         chosen: list[Suite] = []
         for file in self.files:
             for pattern, suites in TABLE:
@@ -122,10 +121,12 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--jobs", type=int, default=3, help="workers side by side (default 3)")
     parser.add_argument("--build-jobs", type=int, default=4, help="ninja and ctest jobs per worker (default 4)")
     parser.add_argument("--test-timeout", type=int, default=120, help="ctest's timeout for a test without its own")
-    parser.add_argument("--out", type=Path, help="scratch directory (default: build-faults/)")
+    parser.add_argument("--out", type=Path, help="scratch directory (default: ROOT/build-faults/)")
+    parser.add_argument("--root", type=Path, default=repo, help="the project (default: this repository)")
+    parser.add_argument("--suite", help="a ctest -R for every fault, instead of the table (Linux build)")
     arguments = parser.parse_args(argv)
-    arguments.root = repo
-    arguments.out = (arguments.out or repo / "build-faults").resolve()
+    arguments.root = arguments.root.resolve()
+    arguments.out = (arguments.out or arguments.root / "build-faults").resolve()
     return arguments
 
 
@@ -143,6 +144,8 @@ def main(argv: list[str]) -> int:
     arguments = _arguments(argv)
     root = arguments.root
     faults = _chosen(root, arguments.faults)
+    for fault in faults:
+        fault.override = Suite("qt", arguments.suite, "") if arguments.suite else None
     if arguments.list:
         for fault in faults:
             print(f"{fault.name:<40} {' '.join(fault.files)}  [{', '.join(s.backend for s in fault.suites)}]")
@@ -150,44 +153,24 @@ def main(argv: list[str]) -> int:
         return 0
     start = time.monotonic()
     # Each must apply to the project as it stands, not only to a scratch copy.
-    stale = [f for f in faults if subprocess.run(["git", "apply", "--check", str(f.path)], cwd=root,
-                                                 capture_output=True).returncode != 0]
-    results = [Result(f, "NOT APPLIED", "git apply --check fails on the project", 0.0) for f in stale]
-    pending: queue.Queue[Fault] = queue.Queue()
-    for fault in faults:
-        if fault not in stale:
-            pending.put(fault)
+    dry_run = ["patch", "-p1", "--dry-run", "--batch", "--silent", "-i"]
+    stale = [f for f in faults if subprocess.run([*dry_run, str(f.path)], cwd=root, capture_output=True).returncode]
+    results = [Result(f, "NOT APPLIED", "the patch does not apply to the project", 0.0) for f in stale]
+    to_run = [f for f in faults if f not in stale]
     win32_runner = root / "scripts/test-win32.sh"
     workers = [Worker(i, root, arguments.out, arguments.build_jobs, arguments.test_timeout, win32_runner)
-               for i in range(max(1, min(arguments.jobs, pending.qsize())))]
+               for i in range(max(1, min(arguments.jobs, len(to_run))))]
     for worker in workers:
         worker.prepare_sources()
     print(f"fault-catalogue: {len(faults)} faults on {len(workers)} workers", file=sys.stderr)
-    lock = threading.Lock()
     errors: list[BaseException] = []
 
-    def work(worker: Worker) -> None:
-        while True:
-            try:
-                fault = pending.get_nowait()
-            except queue.Empty:
-                return
-            try:
-                result = run_fault(worker, fault)
-            except BaseException as error:  # noqa: BLE001 - reported once the others are done
-                with lock:
-                    errors.append(error)
-                return
-            with lock:
-                results.append(result)
-                print(f"[{len(results)}/{len(faults)}] {result.status:<11} {result.seconds:4.0f} s  {fault.name}",
-                      file=sys.stderr)
+    def done(result: Result) -> None:
+        results.append(result)
+        print(f"[{len(results)}/{len(faults)}] {result.status:<11} {result.seconds:4.0f} s  {result.fault.name}",
+              file=sys.stderr)
 
-    threads = [threading.Thread(target=work, args=(w,)) for w in workers]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_on_workers(workers, to_run, run_fault, done, errors)
     seconds = time.monotonic() - start
     results.sort(key=lambda r: (r.status == "caught", r.fault.name))
     for result in results:

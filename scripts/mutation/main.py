@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 import argparse
-import queue
 import random
 import sys
 import threading
@@ -15,7 +14,7 @@ import coverage
 import equivalents
 import report
 from sites import Site, find_sites
-from worker import Outcome, Worker
+from worker import Outcome, Worker, run_on_workers
 
 
 def _arguments(argv: list[str]) -> argparse.Namespace:
@@ -113,35 +112,16 @@ def main(argv: list[str]) -> int:
     for suite in sorted(set(suites.values()), key=str):
         workers[0].baseline(suite)
 
-    pending: queue.Queue[Site] = queue.Queue()
-    # Mutants of one file in a row: the worker's rebuild stays small.
-    for site in sorted(to_run, key=lambda s: (s.path, s.line, s.column)):
-        pending.put(site)
     outcomes: list[Outcome] = []
-    lock = threading.Lock()
 
-    def work(worker: Worker) -> None:
-        while True:
-            try:
-                site = pending.get_nowait()
-            except queue.Empty:
-                return
-            try:
-                outcome = worker.run(site, suites[site])
-            except BaseException as error:  # noqa: BLE001 - reported once the others are done
-                with lock:
-                    errors.append(error)
-                return
-            with lock:
-                outcomes.append(outcome)
-                print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {site.describe()}",
-                      file=sys.stderr)
+    def done(outcome: Outcome) -> None:
+        outcomes.append(outcome)
+        print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {outcome.site.describe()}",
+              file=sys.stderr)
 
-    threads = [threading.Thread(target=work, args=(w,)) for w in workers]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    # Mutants of one file in a row: the worker's rebuild stays small.
+    run_on_workers(workers, sorted(to_run, key=lambda s: (s.path, s.line, s.column)),
+                   lambda worker, site: worker.run(site, suites[site]), done, errors)
 
     listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
     outcomes = [o for o in outcomes if not equivalents.match(o.site, listed)]
