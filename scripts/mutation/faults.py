@@ -18,10 +18,13 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
-from coverage import _LINUX, _WIN32_VIEW, Suite
+from coverage import _LINUX_SLOW, _WIN32_VIEW, Suite
 from coverage import _WIN32_UNIT as _WIN32_CORE
 from worker import Worker, _failed_tests, _first_error, run_on_workers
 
+# Orca's speech goes through a speech daemon whose state the machine shares, and fails there with no fault
+# applied; the AT-SPI clients read the same objects.
+_LINUX = Suite("qt", ".", _LINUX_SLOW + "|Orca|_orca")
 _WIN32_PLACEMENT = Suite("win32", "UnitTests|Win32Placement|Win32Dpi", "")
 _WIN32_INSTALLER = Suite("win32", "Win32Installer", "")
 
@@ -94,17 +97,20 @@ def run_fault(worker: Worker, fault: Fault) -> Result:
         _patch(worker, fault, "-R")  # whatever half of it went in
         return Result(fault, "NOT APPLIED", (applied.stdout + applied.stderr).strip()[:200], time.monotonic() - start)
     try:
+        # Caught on every backend it is tried on: by one of that backend's suites at least.
         caught: list[str] = []
-        for suite in fault.suites:
-            worker.ensure_build(suite.backend)
-            built = worker._build(suite.backend, 1800)
+        for backend in dict.fromkeys(s.backend for s in fault.suites):
+            worker.ensure_build(backend)
+            built = worker._build(backend, 1800)
             if built.returncode != 0:
                 return Result(fault, "UNBUILT", _first_error(built), time.monotonic() - start)
-            tested = worker.test(suite)
-            if tested.returncode == 0:
-                return Result(fault, "PASSED", f"{suite.backend} tests ({suite.include}) all pass",
-                              time.monotonic() - start)
-            caught.append(f"{suite.backend}: {_failed_tests(tested)}")
+            for suite in [s for s in fault.suites if s.backend == backend]:
+                tested = worker.test(suite)
+                if tested.returncode != 0:
+                    caught.append(f"{backend}: {_failed_tests(tested)}")
+                    break
+            else:
+                return Result(fault, "PASSED", f"the {backend} tests all pass", time.monotonic() - start)
         return Result(fault, "caught", "; ".join(caught), time.monotonic() - start)
     finally:
         reversed_ = _patch(worker, fault, "-R")
@@ -170,6 +176,13 @@ def main(argv: list[str]) -> int:
         print(f"[{len(results)}/{len(faults)}] {result.status:<11} {result.seconds:4.0f} s  {result.fault.name}",
               file=sys.stderr)
 
+    # The tests must pass without a fault, or every fault would look caught.
+    try:
+        for suite in dict.fromkeys(s for f in to_run for s in f.suites):
+            workers[0].baseline(suite)
+    except RuntimeError as error:
+        print(f"fault-catalogue: {error}", file=sys.stderr)
+        return 1
     run_on_workers(workers, to_run, run_fault, done, errors)
     seconds = time.monotonic() - start
     results.sort(key=lambda r: (r.status == "caught", r.fault.name))
