@@ -245,6 +245,56 @@ TEST_F(ViewCore, CollapsingPullsTheViewBackWhenItEndsAboveTheBottom)
     EXPECT_EQ(h.TakeDirtyRows().size(), 3u) << "all rows in sight: a, b, c";
 }
 
+TEST_F(ViewCore, ExpandingBringsTheNewRowsIntoSightButNeverTheNodeOutOfIt)
+{
+    // Rows 18 px, ten to the 180 px page; the node is row 5. Worked out by hand: the view moves until the
+    // last new row ends at the page's bottom, but never further than puts the node at the top.
+    struct Case
+    {
+        const char *name;
+        int children;
+        std::uint64_t topRow;
+    };
+    const Case cases[] = {
+        {"two rows, in sight already", 2, 0},
+        {"six rows, two of them below the page", 6, 2},
+        {"25 rows, more than two pages", 25, 5},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        CoreHarness view;
+        for (int i = 0; i < 5; ++i)
+            view.tree.AddChild(nullptr);
+        PVirtualNode node = view.tree.AddChild(nullptr);
+        for (int i = 0; i < test.children; ++i)
+            view.tree.AddChild(node);
+        // Twice: what the first expansion leaves must not change the second.
+        for (const char *time : {"first", "second"}) {
+            SCOPED_TRACE(time);
+            view.core->ScrollToOffset(ScrollAxis::Vertical, 0);
+            view.tree.SetExpanded(node, true);
+            EXPECT_EQ(view.core->TopRow(), test.topRow);
+            view.tree.SetExpanded(node, false);
+        }
+    }
+}
+
+TEST_F(ViewCore, AKeyToTheRowBelowThePageScrollsItWhollyIntoSight)
+{
+    for (int i = 0; i < 10; ++i)
+        h.tree.AddChild(nullptr);
+    // Row 9 ends exactly at the page's bottom (180 px); Down to row 10 must show all of it, by one row.
+    h.tree.SetFocusedNode(h.tree.GetNodeAtRow(9));
+    h.core->EnsureVisible(h.tree.FocusedNode());
+    ASSERT_EQ(h.core->TopRow(), 0u);
+    h.core->KeyDown(ViewKey::Down);
+    EXPECT_EQ(h.tree.GetRowOf(h.tree.FocusedNode()), 10u);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 18);
+    h.core->KeyDown(ViewKey::Up);
+    h.core->KeyDown(ViewKey::Up);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 18) << "row 8 is in sight";
+}
+
 TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)
 {
     h.core->SetViewportSize(480, 200);
