@@ -68,6 +68,26 @@ TEST_F(ViewCore, HitTestingNamesTheRowColumnAndPart)
     EXPECT_EQ(h.core->HitTestAt({75, 18 + 9}).part, HitPart::Button);
 }
 
+TEST(ViewCoreScrolledSideways, HitTestingCountsTheScroll)
+{
+    // 300 px of a 470 px wide table: it scrolls sideways by up to 170 px. Columns 0..199, 200..399, 400..469.
+    CoreHarness narrow(300, 180);
+    narrow.tree.AddChild(nullptr);
+    struct Case
+    {
+        std::int64_t offset;
+        int x;
+        TColumnIndex column;
+    };
+    const Case cases[] = {{0, 60, 0}, {150, 60, 1}, {170, 29, 0}, {170, 30, 1}, {170, 250, 2}, {170, 299, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << k.offset << ", at " << k.x);
+        narrow.core->ScrollToOffset(ScrollAxis::Horizontal, k.offset);
+        ASSERT_EQ(narrow.core->HorizontalOffset(), k.offset);
+        EXPECT_EQ(narrow.core->HitTestAt({k.x, 9}).column, k.column);
+    }
+}
+
 TEST_F(ViewCore, TreeLinesJoinSiblingsAndCarryAncestorsOn)
 {
     // b00 at level 2: its own joint at 2*18+9, b's line (b1 follows b0)
