@@ -88,6 +88,20 @@ TEST(ViewCoreScrolledSideways, HitTestingCountsTheScroll)
     }
 }
 
+TEST(ViewCoreScrolledSideways, AMoveNarrowerThanTheViewRepaintsOnlyTheStripThatCameIn)
+{
+    // Six columns, 940 px, on a view 400 px wide and 100 px tall: a move of 150 px is more than the view's
+    // height but less than its width, so the pixels move and only the 150 px at the right are drawn anew.
+    CoreHarness wide(400, 100, 6);
+    wide.tree.AddChild(nullptr);
+    wide.host.dirty.clear();
+    wide.core->ScrollToOffset(ScrollAxis::Horizontal, 150);
+    ASSERT_EQ(wide.core->HorizontalOffset(), 150);
+    for (const ViewRect &r : wide.host.dirty)
+        EXPECT_GE(r.left, 250) << "repainted from " << r.left << ", " << r.width << " px wide";
+    EXPECT_FALSE(wide.host.dirty.empty());
+}
+
 TEST_F(ViewCore, TreeLinesJoinSiblingsAndCarryAncestorsOn)
 {
     // b00 at level 2: its own joint at 2*18+9, b's line (b1 follows b0)
