@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 using namespace platform::view;
 
