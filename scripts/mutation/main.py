@@ -3,7 +3,6 @@
 from __future__ import annotations
 
 import argparse
-import queue
 import random
 import sys
 import threading
@@ -16,7 +15,7 @@ import equivalents
 import report
 import sample
 from sites import Site, find_sites
-from worker import Outcome, Worker
+from worker import Outcome, Worker, run_on_workers
 
 
 def _arguments(argv: list[str]) -> argparse.Namespace:
@@ -154,11 +153,7 @@ def main(argv: list[str]) -> int:
     if left_out:
         print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
 
-    pending: queue.Queue[Site] = queue.Queue()
-    for site in _in_turn(to_run):
-        pending.put(site)
     outcomes: list[Outcome] = []
-    lock = threading.Lock()
 
     def write_report(finished: bool) -> tuple[str, list[Outcome]]:
         """The report of what has run; rewritten after every mutant, so that a run stopped early leaves one."""
@@ -184,29 +179,13 @@ def main(argv: list[str]) -> int:
                             time.monotonic() - start)
         return text, listed_but_killed
 
-    def work(worker: Worker) -> None:
-        while True:
-            try:
-                site = pending.get_nowait()
-            except queue.Empty:
-                return
-            try:
-                outcome = worker.run(site, suites[site])
-            except BaseException as error:  # noqa: BLE001 - reported once the others are done
-                with lock:
-                    errors.append(error)
-                return
-            with lock:
-                outcomes.append(outcome)
-                print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {site.describe()}",
-                      file=sys.stderr)
-                write_report(False)
+    def done(outcome: Outcome) -> None:
+        outcomes.append(outcome)
+        print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {outcome.site.describe()}",
+              file=sys.stderr)
+        write_report(False)
 
-    threads = [threading.Thread(target=work, args=(w,)) for w in workers]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_on_workers(workers, _in_turn(to_run), lambda worker, site: worker.run(site, suites[site]), done, errors)
 
     text, listed_but_killed = write_report(True)
     print(text.split("\n== ", 1)[0])

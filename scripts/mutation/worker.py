@@ -8,11 +8,14 @@ mutant, so ninja rebuilds only what the two changes touch.
 from __future__ import annotations
 
 import os
+import queue
 import re
 import shutil
 import signal
 import subprocess
+import threading
 import time
+from collections.abc import Callable, Iterable
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -214,6 +217,37 @@ _SET_UP_FAILURE = re.compile(
     r"names no prepared prefix|cannot open display|could not connect to display",
     re.IGNORECASE,
 )
+
+
+def run_on_workers(workers: list[Worker], items: Iterable[object], run: Callable[[Worker, object], object],
+                   done: Callable[[object], None], errors: list[BaseException]) -> None:
+    """The items in their order, each to the next worker free, side by side; `done` takes each result under one
+    lock. A worker whose run raises stops, its error kept in `errors` for the caller once the others are done."""
+    pending: queue.Queue[object] = queue.Queue()
+    for item in items:
+        pending.put(item)
+    lock = threading.Lock()
+
+    def work(worker: Worker) -> None:
+        while True:
+            try:
+                item = pending.get_nowait()
+            except queue.Empty:
+                return
+            try:
+                result = run(worker, item)
+            except BaseException as error:  # noqa: BLE001 - reported by the caller
+                with lock:
+                    errors.append(error)
+                return
+            with lock:
+                done(result)
+
+    threads = [threading.Thread(target=work, args=(w,)) for w in workers]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
 
 
 def _tail(result: subprocess.CompletedProcess[str], lines: int = 40) -> str:

@@ -6,6 +6,11 @@
 # declared client size (862x606, times the scale) on each axis where the frame fits, else the frame spans
 # the screen. Prints the frame it found.
 # Usage: placement_e2e.sh <phonebook-executable> <WIDTHxHEIGHT> [QT_SCALE_FACTOR]
+#        placement_e2e.sh --bare <phonebook-executable> <WIDTHxHEIGHT> <MONITORS|-> <WORKAREA|-> <WxH+X+Y>
+#   --bare: no window manager (the frame is the client area); the server keeps what is set on it (-noreset).
+#   MONITORS, "WxH+X+Y,WxH+X+Y": the screen cut into RandR monitors, the first one primary (it keeps the
+#   screen's output); WORKAREA, "X,Y,W,H": the root's _NET_WORKAREA, as a panel leaves it. The window must
+#   stand exactly at the frame given.
 set -euo pipefail
 
 fail() {
@@ -13,6 +18,13 @@ fail() {
     exit 1
 }
 
+bare=
+if [[ ${1:-} == --bare ]]; then
+    [[ $# -eq 6 ]] || fail "usage: $0 --bare <phonebook-executable> <WIDTHxHEIGHT> <MONITORS|-> <WORKAREA|-> <WxH+X+Y>"
+    bare=1
+    monitors=$4 workarea=$5 expected=$6
+    set -- "$2" "$3"
+fi
 [[ $# -ge 2 && -x $1 && $2 =~ ^([0-9]+)x([0-9]+)$ ]] ||
     fail "usage: $0 <phonebook-executable> <WIDTHxHEIGHT> [QT_SCALE_FACTOR]"
 exe=$1
@@ -41,6 +53,43 @@ app_output() {
     fi
 }
 
+if [[ -n $bare ]]; then
+    xsession_start --dbus -- -noreset -screen 0 "${screen_w}x${screen_h}x24"
+    if [[ $monitors != - ]]; then
+        output=screen
+        IFS=, read -ra parts <<<"$monitors"
+        for i in "${!parts[@]}"; do
+            [[ ${parts[$i]} =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "bad monitor ${parts[$i]}"
+            # Millimetres at 96 dpi; the first monitor takes the screen's output, the others none.
+            mon_w=${BASH_REMATCH[1]} mon_h=${BASH_REMATCH[2]}
+            geometry="$mon_w/$((mon_w * 254 / 960))x$mon_h/$((mon_h * 254 / 960))"
+            xrandr --setmonitor "m$i" "$geometry+${BASH_REMATCH[3]}+${BASH_REMATCH[4]}" "$output" >/dev/null
+            output=none
+        done
+        xrandr --output screen --primary
+    fi
+    if [[ $workarea != - ]]; then
+        xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "${workarea//,/, }"
+    fi
+    QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wid=$(find_window Form1)
+    # shellcheck disable=SC2317 # run by wait_until
+    bare_frame() {
+        local info
+        info=$(xwininfo -id "$wid") || return 1
+        printf '%sx%s+%s+%s\n' "$(sed -n 's/.*Width: *//p' <<<"$info")" "$(sed -n 's/.*Height: *//p' <<<"$info")" \
+            "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+    }
+    # shellcheck disable=SC2317 # run by wait_until
+    at_expected() {
+        [[ $(bare_frame) == "$expected" ]]
+    }
+    wait_until 5 at_expected ||
+        fail "monitors $monitors, work area $workarea: the window is at $(bare_frame), not at $expected$(app_output)"
+    echo "OK: monitors $monitors, work area $workarea: the window is at $expected"
+    exit 0
+fi
 xsession_start --wm --dbus -- -screen 0 "${screen_w}x${screen_h}x24"
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$exe" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 using namespace platform::view;
 
@@ -45,10 +46,14 @@ TEST(ScrollModel, ShortContentCountsPixels)
 // between must move the view forward, never back.
 TEST(ScrollModel, TheThumbAtItsEndShowsTheLastRowAtAnyCount)
 {
-    for (const std::int64_t rows : {std::int64_t{119'304'648}, std::int64_t{150'000'000},
-                                    std::int64_t{4'000'000'000}, std::int64_t{1} << 50}) {
+    // With the arrows' step on the bar, worked out by hand: a row's 18 px in units of the bar's 2^30 -
+    // page positions, rounded, at least one.
+    const std::pair<std::int64_t, int> sizes[] = {
+        {119'304'648, 9}, {150'000'000, 7}, {4'000'000'000, 1}, {std::int64_t{1} << 50, 1}};
+    for (const auto &[rows, line] : sizes) {
         ScrollModel model = Rows(rows);
         SCOPED_TRACE(rows);
+        EXPECT_EQ(model.NativeLine(), line);
         EXPECT_FALSE(model.Exact());
         const int maximum = model.NativeMaximum();
         ASSERT_GT(maximum, 0);

@@ -68,6 +68,40 @@ TEST_F(ViewCore, HitTestingNamesTheRowColumnAndPart)
     EXPECT_EQ(h.core->HitTestAt({75, 18 + 9}).part, HitPart::Button);
 }
 
+TEST(ViewCoreScrolledSideways, HitTestingCountsTheScroll)
+{
+    // 300 px of a 470 px wide table: it scrolls sideways by up to 170 px. Columns 0..199, 200..399, 400..469.
+    CoreHarness narrow(300, 180);
+    narrow.tree.AddChild(nullptr);
+    struct Case
+    {
+        std::int64_t offset;
+        int x;
+        TColumnIndex column;
+    };
+    const Case cases[] = {{0, 60, 0}, {150, 60, 1}, {170, 29, 0}, {170, 30, 1}, {170, 250, 2}, {170, 299, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << k.offset << ", at " << k.x);
+        narrow.core->ScrollToOffset(ScrollAxis::Horizontal, k.offset);
+        ASSERT_EQ(narrow.core->HorizontalOffset(), k.offset);
+        EXPECT_EQ(narrow.core->HitTestAt({k.x, 9}).column, k.column);
+    }
+}
+
+TEST(ViewCoreScrolledSideways, AMoveNarrowerThanTheViewRepaintsOnlyTheStripThatCameIn)
+{
+    // Six columns, 940 px, on a view 400 px wide and 100 px tall: a move of 150 px is more than the view's
+    // height but less than its width, so the pixels move and only the 150 px at the right are drawn anew.
+    CoreHarness wide(400, 100, 6);
+    wide.tree.AddChild(nullptr);
+    wide.host.dirty.clear();
+    wide.core->ScrollToOffset(ScrollAxis::Horizontal, 150);
+    ASSERT_EQ(wide.core->HorizontalOffset(), 150);
+    for (const ViewRect &r : wide.host.dirty)
+        EXPECT_GE(r.left, 250) << "repainted from " << r.left << ", " << r.width << " px wide";
+    EXPECT_FALSE(wide.host.dirty.empty());
+}
+
 TEST_F(ViewCore, TreeLinesJoinSiblingsAndCarryAncestorsOn)
 {
     // b00 at level 2: its own joint at 2*18+9, b's line (b1 follows b0)
@@ -243,6 +277,56 @@ TEST_F(ViewCore, CollapsingPullsTheViewBackWhenItEndsAboveTheBottom)
     EXPECT_EQ(h.core->TopRow(), 0u);
     EXPECT_EQ(h.tree.FocusedNode(), b) << "the focus leaves the hidden rows for their ancestor";
     EXPECT_EQ(h.TakeDirtyRows().size(), 3u) << "all rows in sight: a, b, c";
+}
+
+TEST_F(ViewCore, ExpandingBringsTheNewRowsIntoSightButNeverTheNodeOutOfIt)
+{
+    // Rows 18 px, ten to the 180 px page; the node is row 5. Worked out by hand: the view moves until the
+    // last new row ends at the page's bottom, but never further than puts the node at the top.
+    struct Case
+    {
+        const char *name;
+        int children;
+        std::uint64_t topRow;
+    };
+    const Case cases[] = {
+        {"two rows, in sight already", 2, 0},
+        {"six rows, two of them below the page", 6, 2},
+        {"25 rows, more than two pages", 25, 5},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        CoreHarness view;
+        for (int i = 0; i < 5; ++i)
+            view.tree.AddChild(nullptr);
+        PVirtualNode node = view.tree.AddChild(nullptr);
+        for (int i = 0; i < test.children; ++i)
+            view.tree.AddChild(node);
+        // Twice: what the first expansion leaves must not change the second.
+        for (const char *time : {"first", "second"}) {
+            SCOPED_TRACE(time);
+            view.core->ScrollToOffset(ScrollAxis::Vertical, 0);
+            view.tree.SetExpanded(node, true);
+            EXPECT_EQ(view.core->TopRow(), test.topRow);
+            view.tree.SetExpanded(node, false);
+        }
+    }
+}
+
+TEST_F(ViewCore, AKeyToTheRowBelowThePageScrollsItWhollyIntoSight)
+{
+    for (int i = 0; i < 10; ++i)
+        h.tree.AddChild(nullptr);
+    // Row 9 ends exactly at the page's bottom (180 px); Down to row 10 must show all of it, by one row.
+    h.tree.SetFocusedNode(h.tree.GetNodeAtRow(9));
+    h.core->EnsureVisible(h.tree.FocusedNode());
+    ASSERT_EQ(h.core->TopRow(), 0u);
+    h.core->KeyDown(ViewKey::Down);
+    EXPECT_EQ(h.tree.GetRowOf(h.tree.FocusedNode()), 10u);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 18);
+    h.core->KeyDown(ViewKey::Up);
+    h.core->KeyDown(ViewKey::Up);
+    EXPECT_EQ(h.core->Scroll(ScrollAxis::Vertical).Offset(), 18) << "row 8 is in sight";
 }
 
 TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)

@@ -5,11 +5,20 @@
 # reached. Then, told that it moved to a screen of that density (WM_DPICHANGED, SendDpiChanged.exe) at a
 # place past the screen's corner and at one larger than the screen, it keeps to the screen the same way.
 # Read from the X server, where Wine draws the frame itself; then alt+F4 must end it with exit code 0.
-# Usage: placement_wine.sh <phonebook.exe> <SendDpiChanged.exe> <layout.json> <WIDTHxHEIGHT> <dpi> [screenshot.png]
+# Usage: placement_wine.sh [--work-area X,Y,W,H WxH+X+Y] <phonebook.exe> <SendDpiChanged.exe> <layout.json>
+#                         <WIDTHxHEIGHT> <dpi> [screenshot.png]
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them; works in a copy of that prefix set to the
 #   density (LogPixels), on an X server of its own with one screen of that size. Without a window manager the
-#   work area is the whole screen.
+#   work area is the whole screen; --work-area gives one smaller (a panel's), and the frame the window must
+#   open at in it.
 set -euo pipefail
+
+workarea=""
+expected=""
+if [[ ${1:-} == --work-area ]]; then
+    workarea=$2 expected=$3
+    shift 3
+fi
 
 if [[ $# -lt 5 || $# -gt 6 ]]; then
     echo "usage: $0 <phonebook.exe> <SendDpiChanged.exe> <layout.json> <WIDTHxHEIGHT> <dpi> [screenshot.png]" >&2
@@ -26,9 +35,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
 # shellcheck source=tests/win32/prefix_copy.sh
 source "$(dirname "${BASH_SOURCE[0]}")/prefix_copy.sh"
-use_prefix_copy "$dpi" "" "$screen"
+use_prefix_copy "$dpi" "" "$screen" "$workarea"
+area_x=0 area_y=0
 area_w=${screen%x*}
 area_h=${screen#*x}
+if [[ -n $workarea ]]; then
+    IFS=, read -r area_x area_y area_w area_h <<<"$workarea"
+fi
 
 # The form's declared place and client area, at the density as the system scales them (rounded half up).
 read -r left top client_w client_h < <(python3 -c '
@@ -85,8 +98,13 @@ check_axis() {
     [[ $start -eq $expected ]] ||
         fail "$axis: the frame starts at $start, expected $expected (declared $declared, $length px long on $area px)"
 }
-check_axis "$x" "$w" "$left" "$client_w" "$area_w" horizontal
-check_axis "$y" "$h" "$top" "$client_h" "$area_h" vertical
+if [[ -n $workarea ]]; then
+    [[ ${w}x${h}+${x}+${y} == "$expected" ]] ||
+        fail "in the work area $workarea the frame is ${w}x${h}+${x}+${y}, not $expected"
+else
+    check_axis "$x" "$w" "$left" "$client_w" "$area_w" horizontal
+    check_axis "$y" "$h" "$top" "$client_h" "$area_h" vertical
+fi
 
 # Suggestions the frame must be brought back from: its size centred on the screen's far corner, and the
 # screen with 50 px more on every side.
@@ -97,12 +115,13 @@ suggest() {
     echo "suggested $* at ${dpi} dpi: frame ${w}x${h} at ${x},${y}"
 }
 fw=$w fh=$h
-suggest $((area_w - fw / 2)) $((area_h - fh / 2)) "$fw" "$fh"
-[[ "$x $y $w $h" == "$((area_w - fw)) $((area_h - fh)) $fw $fh" ]] ||
-    fail "a suggestion past the screen's corner left the frame at ${x},${y} ${w}x${h}, not at the corner"
-suggest -50 -50 $((area_w + 100)) $((area_h + 100))
-[[ "$x $y $w $h" == "0 0 $area_w $area_h" ]] ||
-    fail "a suggestion larger than the screen left the frame at ${x},${y} ${w}x${h}, not the screen's size"
+far_x=$((area_x + area_w)) far_y=$((area_y + area_h))
+suggest $((far_x - fw / 2)) $((far_y - fh / 2)) "$fw" "$fh"
+[[ "$x $y $w $h" == "$((far_x - fw)) $((far_y - fh)) $fw $fh" ]] ||
+    fail "a suggestion past the work area's corner left the frame at ${x},${y} ${w}x${h}, not at the corner"
+suggest $((area_x - 50)) $((area_y - 50)) $((area_w + 100)) $((area_h + 100))
+[[ "$x $y $w $h" == "$area_x $area_y $area_w $area_h" ]] ||
+    fail "a suggestion larger than the work area left the frame at ${x},${y} ${w}x${h}, not the area's size"
 
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4

@@ -209,9 +209,44 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     EXPECT_EQ(scrolled.At(anchor.x, anchor.y), text) << "the mark left the anchor";
     EXPECT_EQ(differences(scrolled, fresh()), 0) << "the window shows what a repaint would not draw";
 
+    // Under the capture the pointer goes past the window's edges, where its client coordinates are
+    // negative or beyond the window: the rows follow it up above the window, down below it, and neither
+    // way beside it.
+    ASSERT_EQ(::GetCapture(), window) << "the panning holds the mouse";
+    RECT client{};
+    ::GetClientRect(window, &client);
+    struct Past
+    {
+        const char *edge;
+        POINT at;
+        int direction;
+    };
+    const Past pasts[] = {
+        {"above", {anchor.x, -200}, -1},
+        {"below", {anchor.x, client.bottom + 200}, +1},
+        {"left", {-200, anchor.y}, 0},
+        {"right", {client.right + 200, anchor.y}, 0},
+    };
+    for (const Past &past : pasts) {
+        SCOPED_TRACE(past.edge);
+        const int before = ::GetScrollPos(window, SB_VERT);
+        post(WM_MOUSEMOVE, 0, past.at);
+        runFor(150);
+        const int after = ::GetScrollPos(window, SB_VERT);
+        if (past.direction < 0)
+            EXPECT_LT(after, before);
+        else if (past.direction > 0)
+            EXPECT_GT(after, before);
+        else
+            EXPECT_EQ(after, before);
+        post(WM_MOUSEMOVE, 0, anchor);
+        runFor(50);
+    }
+
     ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
     const Picture ended = runFor(0);
     ASSERT_FALSE(driver->ShowsPanningCursor());
+    EXPECT_NE(::GetCapture(), window) << "the list keeps the mouse after the panning ended";
     EXPECT_NE(ended.At(anchor.x, anchor.y), text) << "the mark stayed after the panning ended";
     EXPECT_EQ(differences(ended, fresh()), 0) << "the window shows what a repaint would not draw";
 }
@@ -227,19 +262,32 @@ TEST_F(ListWindow, EscapeCancelsAColumnResize)
     const int y = (item.top + item.bottom) / 2;
     const auto at = [&](int x) { return MAKELPARAM(x, y); };
     const int edge = item.right - 1;
-    driver->After([&] {
-        ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at(edge));
-        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 30));
-        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 60));
-    });
-    ASSERT_EQ(tree->Header().Column(0).Width, before + 60) << "the drag resizes the column as it goes";
-    driver->Key(VK_ESCAPE);
-    EXPECT_EQ(tree->Header().Column(0).Width, before);
-    driver->After([&] {
-        ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 90));
-        ::SendMessageW(header, WM_LBUTTONUP, 0, at(edge + 90));
-    });
-    EXPECT_EQ(tree->Header().Column(0).Width, before) << "the rest of the drag changes nothing";
-    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(item.right - 1, edge);
+    const auto drag = [&] {
+        driver->After([&] {
+            ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at(edge));
+            ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 30));
+            ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(edge + 60));
+        });
+    };
+    const auto release = [&](int x) {
+        driver->After([&] {
+            ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, at(x));
+            ::SendMessageW(header, WM_LBUTTONUP, 0, at(x));
+        });
+    };
+    // Twice: a cancel must leave nothing behind for the next drag.
+    for (const char *time : {"first", "second"}) {
+        SCOPED_TRACE(time);
+        drag();
+        ASSERT_EQ(tree->Header().Column(0).Width, before + 60) << "the drag resizes the column as it goes";
+        driver->Key(VK_ESCAPE);
+        EXPECT_EQ(tree->Header().Column(0).Width, before);
+        release(edge + 90);
+        EXPECT_EQ(tree->Header().Column(0).Width, before) << "the rest of the drag changes nothing";
+        ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(item.right - 1, edge);
+    }
+    drag();
+    release(edge + 90);
+    EXPECT_EQ(tree->Header().Column(0).Width, before + 90) << "a drag not cancelled keeps its width";
 }

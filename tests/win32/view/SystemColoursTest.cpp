@@ -336,19 +336,32 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
     {
         const char *name;
         std::vector<SchemeEntry> scheme;
+        // The fill the classic look must take, worked out by hand (Wine's face is 1.09:1 on its white list,
+        // its shadow 2.43:1; black text on pure blue reads at 2.44:1, on mid grey at 5.3:1).
+        int fill;
     };
     const Case cases[] = {
-        {"the system's scheme", {}},
-        {"a face colour as light as the list", {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}}},
-        {"high contrast black", highContrastBlack},
-        {"a dark scheme", dusk},
+        {"the system's scheme", {}, COLOR_BTNSHADOW},
+        {"a face colour as light as the list",
+         {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}},
+         COLOR_BTNSHADOW},
+        {"high contrast black", highContrastBlack, COLOR_BTNSHADOW},
+        {"a dark scheme, its face standing 2.27:1 from the list with yellow text on it", dusk, COLOR_BTNFACE},
         {"a dark shadow, under which the face's text would not read",
          {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)},
           {COLOR_BTNSHADOW, RGB(64, 64, 64)},
           {COLOR_BTNTEXT, RGB(0, 0, 0)},
-          {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}}},
+          {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}},
+         COLOR_BTNSHADOW},
         {"face and shadow both the list's colour",
-         {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}, {COLOR_BTNSHADOW, ::GetSysColor(COLOR_WINDOW)}}},
+         {{COLOR_BTNFACE, ::GetSysColor(COLOR_WINDOW)}, {COLOR_BTNSHADOW, ::GetSysColor(COLOR_WINDOW)}},
+         COLOR_HIGHLIGHT},
+        {"a pure blue face, under which black text would not read",
+         {{COLOR_WINDOW, RGB(255, 255, 255)},
+          {COLOR_BTNFACE, RGB(0, 0, 255)},
+          {COLOR_BTNTEXT, RGB(0, 0, 0)},
+          {COLOR_BTNSHADOW, RGB(128, 128, 128)}},
+         COLOR_BTNSHADOW},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,6 +381,9 @@ TEST_F(SystemColours, ASelectionWithoutFocusStandsApartFromTheList)
                     PixelOf(::GetSysColor(COLOR_BTNFACE)), PixelOf(::GetSysColor(COLOR_BTNSHADOW)), selection,
                     list, contrast);
         EXPECT_GE(contrast, 1.5) << "selection " << std::hex << selection << " on " << list;
+        if (!::IsAppThemed()) {
+            EXPECT_EQ(selection, PixelOf(::GetSysColor(c.fill))) << std::hex << "selection " << selection;
+        }
         // Its text is still readable on it: some pixel of the cell stands
         // apart from the fill as far.
         const auto [left, right] = driver->ColumnEdges(0);
