@@ -13,6 +13,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# Wine names files in the locale's character set: without UTF-8 the installer cannot make its Korean shortcut.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 PYTHONDONTWRITEBYTECODE=1
+unset LANGUAGE
 
 as_root=()
 if [[ $EUID -ne 0 ]]; then
@@ -80,8 +83,9 @@ fail() {
 
 start_xvfb() {
     # 1920x1080: the window stands at 515,137 and is 870 px wide with its frame. Xvfb picks a free display
-    # itself and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # itself and writes its number once it accepts connections; reached through its abstract socket, it
+    # leaves nothing in /tmp.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -nolisten unix 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local tries=200
     until grep -qx '[0-9]\+' "$work/display"; do
@@ -104,6 +108,9 @@ run_tests() (
     local build_dir=$1 arch=$2
     shift 2
     work=$(mktemp -d)
+    # Wine keeps its server's socket under TMPDIR: in here, it goes with the rest.
+    mkdir "$work/tmp"
+    export TMPDIR=$work/tmp
     xvfb_pid=
     # shellcheck disable=SC2317 # run by the trap
     cleanup() {
