@@ -147,11 +147,12 @@ script_packages() {
     echo "${packages[@]}"
 }
 
-# A clone of this checkout's HEAD at DIR, owned by USER (default root).
+# A clone of this checkout's HEAD at CHECKOUT in root DIR, owned by USER there.
 clone_to() {
-    git clone -q --no-checkout "$root" "$1"
-    git -C "$1" checkout -q --detach "$commit"
-    [[ -z ${2:-} ]] || chown -R "$2:$2" "$1"
+    local dir=$1 checkout=$2 user=$3
+    git clone -q --no-checkout "$root" "$dir$checkout"
+    git -C "$dir$checkout" checkout -q --detach "$commit"
+    in_root "$dir" chown -R "$user:" "$checkout"
 }
 
 # The entries of root DIR's /tmp, one a line.
@@ -192,7 +193,7 @@ machine() {
     local before checkout problems pids=() i
     : >"$log"
     for checkout in $checkouts; do
-        [[ -d $dir$checkout ]] || clone_to "$dir$checkout" "$([[ $user == root ]] || echo "$user")"
+        [[ -d $dir$checkout ]] || clone_to "$dir" "$checkout" "$user"
     done
     before=$(tmp_entries "$dir")
     for checkout in $checkouts; do

@@ -45,12 +45,12 @@ install_deps() {
         refresh=1
     fi
     if [[ -n $refresh ]] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-        "${as_root[@]}" apt-get update -q
+        "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
     fi
-    local install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends
+    local install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends
         "${missing[@]}")
     if ! "${install[@]}"; then
-        "${as_root[@]}" apt-get update -q
+        "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
         "${install[@]}"
     fi
 }
