@@ -130,7 +130,8 @@ touch "$admin/available"
 dpkg_target() {
     local options=(--root="$target" --log=/dev/null)
     [[ $EUID -eq 0 ]] || options+=(--force-not-root)
-    dpkg "${options[@]}" "$@"
+    # It insists on finding ldconfig and start-stop-daemon, which a normal user's PATH leaves out.
+    PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin dpkg "${options[@]}" "$@"
 }
 package_installed() {
     [[ $(dpkg-query --admindir="$admin" -W -f='${db:Status-Status}' phonebook 2>/dev/null || true) == installed ]]
