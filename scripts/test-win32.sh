@@ -83,9 +83,8 @@ fail() {
 
 start_xvfb() {
     # 1920x1080: the window stands at 515,137 and is 870 px wide with its frame. Xvfb picks a free display
-    # itself and writes its number once it accepts connections; reached through its abstract socket, it
-    # leaves nothing in /tmp.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -nolisten unix 3>"$work/display" 2>"$work/xvfb.log" &
+    # itself and writes its number once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local tries=200
     until grep -qx '[0-9]\+' "$work/display"; do

@@ -46,6 +46,8 @@ finish() {
     # The side stages end first, then the session; whatever is still there was left behind.
     [[ -z $side_pid ]] || wait "$side_pid" || true
     xsession_stop
+    # The X servers' socket folder, which they make when a machine has none; left empty, nothing needs it.
+    rmdir /tmp/.X11-unix 2>/dev/null || true
     if ! leftovers_check; then
         echo "test: FAILED: the run left the above behind" >&2
         status=1

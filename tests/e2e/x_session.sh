@@ -200,8 +200,7 @@ xsession_start() {
     xsession_dir=$(mktemp -d)
 
     # -displayfd: Xvfb writes the display's number once it accepts connections, so no number can clash.
-    # Clients reach it through its abstract socket: nothing of it is left in /tmp (.X11-unix, .X*-lock).
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -nolisten unix "$@" \
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "$@" \
         3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
     xsession_xvfb_pid=$!
     _xsession_await Xvfb "$xsession_xvfb_pid" "$xsession_dir/xvfb.log" start _xsession_display_written ||
