@@ -50,5 +50,11 @@ apt_install() {
 if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null && apt_install; then
     exit 0
 fi
-"${as_root[@]}" apt-get "${lock_wait[@]}" update -q
+# apt-get update does not wait for the lists' lock another apt holds: it is tried again.
+tries=60
+until "${as_root[@]}" apt-get "${lock_wait[@]}" update -q; do
+    tries=$((tries - 1))
+    [[ $tries -gt 0 ]] || exit 1
+    sleep 10
+done
 apt_install

@@ -44,13 +44,22 @@ install_deps() {
         "${as_root[@]}" dpkg --add-architecture i386
         refresh=1
     fi
+    # apt-get update does not wait for the lists' lock that another run's apt holds: it is tried again.
+    apt_update() {
+        local tries=60
+        until "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q; do
+            tries=$((tries - 1))
+            [[ $tries -gt 0 ]] || return 1
+            sleep 10
+        done
+    }
     if [[ -n $refresh ]] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-        "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+        apt_update
     fi
     local install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends
         "${missing[@]}")
     if ! "${install[@]}"; then
-        "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+        apt_update
         "${install[@]}"
     fi
 }
