@@ -40,13 +40,21 @@ if [[ $EUID -ne 0 ]]; then
 fi
 
 echo "install-deps: installing ${missing[*]}" >&2
+# Another apt (a second checkout's run, say) may hold the package lock: wait for it rather than fail.
+lock_wait=(-o DPkg::Lock::Timeout=900)
 apt_install() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 # A fresh image has no package lists; otherwise try the lists we have and refresh them only if that fails.
 if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null && apt_install; then
     exit 0
 fi
-"${as_root[@]}" apt-get update -q
+# apt-get update does not wait for the lists' lock another apt holds: it is tried again.
+tries=60
+until "${as_root[@]}" apt-get "${lock_wait[@]}" update -q; do
+    tries=$((tries - 1))
+    [[ $tries -gt 0 ]] || exit 1
+    sleep 10
+done
 apt_install

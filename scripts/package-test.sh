@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks what a user gets: builds Release, installs into a scratch prefix and checks the files there, builds
 # the .deb, checks it with lintian (any error or warning fails; it must be the hardened build), installs it
-# with apt, reads its manual page, runs the installed /usr/bin/phonebook once on a private Xvfb (one window,
-# presses, alt+F4, exit code 0), and removes the package again, with anything apt pulled in for it.
-# Runs as root or through sudo (for apt-get). Refuses to run while a package named phonebook is installed,
-# because it would remove it at the end.
+# with dpkg, reads its manual page, runs the installed program once on a private Xvfb (one window, presses,
+# alt+F4, exit code 0), and removes the package again. dpkg works in a root of the test's own, whose
+# database starts as a copy of this machine's, so that the package's dependencies must be met by what is
+# installed here; the machine's own packages (a phonebook installed on it too) and another run beside this
+# one are never touched. Needs no root.
 # Usage: scripts/package-test.sh [build-dir]
 #   build-dir defaults to "build"; a relative one is taken from the repository root.
 set -euo pipefail
@@ -21,72 +22,15 @@ step() {
     echo "package-test: $*" >&2
 }
 
-as_root=()
-if [[ $EUID -ne 0 ]]; then
-    command -v sudo >/dev/null || fail "need root (or sudo) to install and remove the package"
-    as_root=(sudo)
-fi
-apt_get() {
-    # Waits for a lock another apt holds instead of failing at once.
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=120 "$@"
-}
-
-# Installed packages, one "name:arch" a line, sorted.
-installed_packages() {
-    dpkg-query -W -f='${Package}:${Architecture} ${db:Status-Status}\n' |
-        awk '$2 == "installed" { print $1 }' | sort
-}
-package_installed() {
-    [[ $(dpkg-query -W -f='${db:Status-Status}' phonebook 2>/dev/null || true) == installed ]]
-}
 
 scripts/install-deps.sh
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream cpack:cmake identify:imagemagick \
     dpkg-deb:dpkg lintian:lintian readelf:binutils; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is not installed (Debian package ${tool#*:})"
 done
-if package_installed; then
-    fail "a package named phonebook is already installed; remove it first (apt-get remove phonebook)"
-fi
 
 work=$(mktemp -d)
-before_install=
-installed_by_us=false
-# shellcheck disable=SC2317 # run by the trap
-cleanup() {
-    local status=$?
-    if $installed_by_us; then
-        remove_package || status=1
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-# Leaves the machine as it was before the install: the package and whatever apt installed only for it.
-remove_package() {
-    installed_by_us=false
-    step "removing the package"
-    apt_get remove phonebook >"$work/remove.log" 2>&1 || {
-        cat "$work/remove.log" >&2
-        echo "package-test: FAIL: apt-get remove phonebook failed" >&2
-        return 1
-    }
-    local extra
-    extra=$(comm -13 "$before_install" <(installed_packages))
-    if [[ -n $extra ]]; then
-        step "removing what the install pulled in: $(tr '\n' ' ' <<<"$extra")"
-        # shellcheck disable=SC2086 # one package a word
-        apt_get remove $extra >>"$work/remove.log" 2>&1 || {
-            cat "$work/remove.log" >&2
-            echo "package-test: FAIL: cannot remove what the install pulled in: $extra" >&2
-            return 1
-        }
-    fi
-    if package_installed || [[ -e /usr/bin/phonebook ]]; then
-        echo "package-test: FAIL: phonebook is still installed after apt-get remove" >&2
-        return 1
-    fi
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -167,7 +111,9 @@ fi
 # that it runs as root on every run; that line is no tag.
 step "lintian $(basename "$deb")"
 lintian_status=0
-lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+# Its cache of ELF data stays behind in TMPDIR: here, that is the scratch folder.
+TMPDIR=$work lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+    lintian_status=$?
 grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" >&2 || true
 [[ $lintian_status -eq 0 ]] || fail "lintian reports errors or warnings on $deb (above)"
 # What lintian does not see: the binary is the hardened build (bound now, with checked functions).
@@ -177,27 +123,48 @@ grep -q 'FLAGS_1.*NOW' <<<"$dynamic" || fail "/usr/bin/phonebook is not linked w
 grep -q ' __[a-z_]*_chk@' <<<"$dynamic" ||
     fail "/usr/bin/phonebook calls no checked function: built without -D_FORTIFY_SOURCE"
 
-before_install=$work/before-install
-installed_packages >"$before_install"
-step "installing $(basename "$deb") with apt"
-installed_by_us=true
-apt_get install "$deb" >"$work/apt.log" 2>&1 ||
-    fail "apt-get install failed:$(printf '\n%s' "$(cat "$work/apt.log")")"
-package_installed || fail "apt-get install succeeded, but the package phonebook is not installed"
-check_tree /usr "$id"
-exec_line=$(grep -m1 '^Exec=' "/usr/share/applications/$id.desktop")
-[[ $(command -v "${exec_line#Exec=}") == /usr/bin/phonebook ]] ||
-    fail "the desktop entry's $exec_line does not start /usr/bin/phonebook"
+# The root's database: this machine's packages, but for a phonebook of its own, and nothing else of dpkg's
+# (no file triggers: the machine's icon and menu caches are not ours to rebuild).
+target=$work/target
+admin=$target/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+awk -v RS= -v ORS='\n\n' '!/^Package: phonebook\n/' /var/lib/dpkg/status >"$admin/status"
+touch "$admin/available"
+dpkg_target() {
+    local options=(--root="$target" --log=/dev/null)
+    [[ $EUID -eq 0 ]] || options+=(--force-not-root)
+    # It insists on finding ldconfig and start-stop-daemon, which a normal user's PATH leaves out.
+    PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin dpkg "${options[@]}" "$@"
+}
+package_installed() {
+    [[ $(dpkg-query --admindir="$admin" -W -f='${db:Status-Status}' phonebook 2>/dev/null || true) == installed ]]
+}
 
-man_text=$(MANWIDTH=80 man -l -P cat /usr/share/man/man1/phonebook.1.gz 2>&1) ||
+step "installing $(basename "$deb") with dpkg into $target"
+dpkg_target --install "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg --install failed:$(printf '\n%s' "$(cat "$work/dpkg.log")")"
+package_installed || fail "dpkg --install succeeded, but the package phonebook is not installed"
+check_tree "$target/usr" "$id"
+exec_line=$(grep -m1 '^Exec=' "$target/usr/share/applications/$id.desktop")
+[[ $(PATH=$target/usr/bin:$PATH command -v "${exec_line#Exec=}") == "$target/usr/bin/phonebook" ]] ||
+    fail "the desktop entry's $exec_line does not start the installed phonebook"
+
+man_text=$(MANWIDTH=80 man -l -P cat "$target/usr/share/man/man1/phonebook.1.gz" 2>&1) ||
     fail "man cannot show the manual page: $man_text"
 [[ $man_text == *"phonebook - small phone-book window"* && $man_text == *"--version"* ]] ||
     fail "the manual page lacks its name or --version:$(printf '\n%s' "$man_text")"
-[[ $(/usr/bin/phonebook --version) == "phonebook $(dpkg-deb -f "$deb" Version)" ]] ||
-    fail "/usr/bin/phonebook --version does not name the package's version"
+[[ $("$target/usr/bin/phonebook" --version) == "phonebook $(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "the installed phonebook --version does not name the package's version"
 
-step "running the installed /usr/bin/phonebook"
-tests/e2e/window_e2e.sh /usr/bin/phonebook "$build_dir/tests/ListReference" "$work/installed.png" || fail "the installed program did not pass"
+step "running the installed $target/usr/bin/phonebook"
+tests/e2e/window_e2e.sh "$target/usr/bin/phonebook" "$build_dir/tests/ListReference" "$work/installed.png" ||
+    fail "the installed program did not pass"
 
-remove_package || exit 1
+step "removing the package"
+dpkg_target --purge phonebook >"$work/purge.log" 2>&1 ||
+    fail "dpkg --purge phonebook failed:$(printf '\n%s' "$(cat "$work/purge.log")")"
+left=$(find "$target" -path "$admin" -prune -o ! -type d -print)
+if package_installed || [[ -n $left ]]; then
+    fail "the package is still installed, or left files behind, after dpkg --purge:$(printf '\n%s' "$left")"
+fi
 echo "package-test: OK: $(basename "$deb") builds, installs, runs and is removed again"

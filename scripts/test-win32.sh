@@ -13,6 +13,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# Wine names files in the locale's character set: without UTF-8 the installer cannot make its Korean shortcut.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 PYTHONDONTWRITEBYTECODE=1
+unset LANGUAGE
 
 as_root=()
 if [[ $EUID -ne 0 ]]; then
@@ -41,13 +44,22 @@ install_deps() {
         "${as_root[@]}" dpkg --add-architecture i386
         refresh=1
     fi
+    # apt-get update does not wait for the lists' lock that another run's apt holds: it is tried again.
+    apt_update() {
+        local tries=60
+        until "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q; do
+            tries=$((tries - 1))
+            [[ $tries -gt 0 ]] || return 1
+            sleep 10
+        done
+    }
     if [[ -n $refresh ]] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-        "${as_root[@]}" apt-get update -q
+        apt_update
     fi
-    local install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends
+    local install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends
         "${missing[@]}")
     if ! "${install[@]}"; then
-        "${as_root[@]}" apt-get update -q
+        apt_update
         "${install[@]}"
     fi
 }
@@ -104,6 +116,9 @@ run_tests() (
     local build_dir=$1 arch=$2
     shift 2
     work=$(mktemp -d)
+    # Wine keeps its server's socket under TMPDIR: in here, it goes with the rest.
+    mkdir "$work/tmp"
+    export TMPDIR=$work/tmp
     xvfb_pid=
     # shellcheck disable=SC2317 # run by the trap
     cleanup() {

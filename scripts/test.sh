@@ -3,11 +3,28 @@
 # build in build-asan/, the window tests under ThreadSanitizer in build-tsan/; beside those, the Windows
 # builds under Wine (build-win32/, build-win64/) and a minute of fuzzing (build-fuzz/). Tests that drive the
 # real executable get a private Xvfb (DISPLAY is exported for ctest); in-process GUI tests choose the
-# offscreen platform themselves. Each stage says how long it took. Exits non-zero if anything fails.
+# offscreen platform themselves. Each stage says how long it took. Exits non-zero if anything fails, and
+# also if a process it started is still running at the end or a file is left in its temporary folder (both
+# named). Runs with the locale C.UTF-8 whatever the caller's, and with none of a desktop session's displays.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+
+# The same run whatever the caller's environment: a UTF-8 locale (Wine cannot name the installer's Korean
+# shortcut without one), no byte-code written into the checkout, none of a desktop session's displays or
+# buses.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 PYTHONDONTWRITEBYTECODE=1
+unset LANGUAGE DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR \
+    SPEECHD_ADDRESS WINEPREFIX WINEARCH
+
+# Every process a stage starts and leaves running comes back to this script, which then names it at the end
+# (scripts/leftovers.sh); python3, which makes it the subreaper, is installed first.
+if [[ -z ${PHONEBOOK_TEST_SUBREAPER:-} ]]; then
+    scripts/install-deps.sh
+    PHONEBOOK_TEST_SUBREAPER=1 exec /usr/bin/python3 "$root/scripts/subreaper.py" "$root/scripts/test.sh" "$@"
+fi
+unset PHONEBOOK_TEST_SUBREAPER
 
 jobs=${PHONEBOOK_JOBS:-$(nproc)}
 # Everything every test needs is installed below, so a test that finds a prerequisite missing fails rather
@@ -20,13 +37,26 @@ fail() {
 }
 # shellcheck source=tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
+# shellcheck source=scripts/leftovers.sh
+source "$root/scripts/leftovers.sh"
+leftovers_begin
 side_pid=
 finish() {
-    # Nothing of the run is left behind: the side stages end first.
+    local status=$?
+    # The side stages end first, then the session; whatever is still there was left behind.
     [[ -z $side_pid ]] || wait "$side_pid" || true
     xsession_stop
+    # The X servers' socket folder, which they make when a machine has none; left empty, nothing needs it.
+    rmdir /tmp/.X11-unix 2>/dev/null || true
+    if ! leftovers_check; then
+        echo "test: FAILED: the run left the above behind" >&2
+        status=1
+    fi
+    exit "$status"
 }
 trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A test that sets no timeout of its own gets this one: a hang fails the run instead of stalling it.
 test_timeout=300
@@ -48,9 +78,8 @@ run_ctest() {
     env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" --timeout "$test_timeout"
 }
 
-scripts/install-deps.sh
-# A private runtime directory only where the caller has none.
-xsession_start --keep-runtime-dir
+# An X server and runtime directory of the run's own.
+xsession_start --
 
 failed=()
 timed build scripts/build.sh build

@@ -10,12 +10,14 @@ import time
 from datetime import datetime, timezone
 from pathlib import Path
 
-import coverage
-import equivalents
-import report
-import sample
-from sites import Site, find_sites
-from worker import Outcome, Worker, run_on_workers
+sys.dont_write_bytecode = True  # the modules beside this one leave no byte-code in the checkout
+
+import coverage  # noqa: E402
+import equivalents  # noqa: E402
+import report  # noqa: E402
+import sample  # noqa: E402
+from sites import Site, find_sites  # noqa: E402
+from worker import Outcome, Worker, run_on_workers  # noqa: E402
 
 
 def _arguments(argv: list[str]) -> argparse.Namespace:

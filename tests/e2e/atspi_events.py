@@ -14,6 +14,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing of the run is left in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_walk import (  # noqa: E402
     ANNOUNCEMENT,

@@ -15,6 +15,7 @@ Usage: atspi_tree.py --pid PID
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing of the run is left in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_walk import WINDOW, Walker, describe, expect, find, has_state, key, run_on_pid, say  # noqa: E402
 

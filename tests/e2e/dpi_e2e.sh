@@ -170,7 +170,8 @@ for dpi in "$@"; do
         [[ $ink -ge 30 ]] || fail "the reference at $dpi dpi has no text in row $((row + 1))"
     done
     if [[ $differing -ne 0 ]]; then
-        keep=${TMPDIR:-/tmp}/phonebook-dpi-$dpi
+        # Kept where the test runs (under ctest, its build folder), not in a temporary folder.
+        keep=$PWD/phonebook-dpi-$dpi
         cp "$shot" "$keep.png"
         cp "$reference" "$keep.reference.png"
         fail "at $dpi dpi $differing pixels of the rows area ($crop) differ from the reference" \

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Runs the Orca screen reader on the running phone book and checks what it says.
 
-Orca writes what it would speak to its debug log ("SPEECH OUTPUT: '...'"); no speech server is needed.
+Orca writes what it would speak to its debug log ("SPEECH OUTPUT: '...'"). It runs with no speech server,
+whatever speech modules are installed: one that speaks into a machine without sound blocks Orca, and
+speech-dispatcher's daemons outlive the run.
 Keys go through xdotool: Tab to the button, Space to press it, Tab back to the list, Down to the first
 row, and keypad Enter (Orca's "where am I") on that row. Each step must be answered in speech: the
 button's name and role, the new row, the list's name, the row's three texts, and the cell's column
@@ -20,6 +22,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing of the run is left in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_walk import ANNOUNCEMENT, BUTTON, ENTRY, HEADERS, WINDOW, Failure, alive, key, say  # noqa: E402
 
@@ -40,20 +43,26 @@ STEP_WAIT = 6.0
 
 
 class Orca:
-    def __init__(self, pid, log):
+    def __init__(self, pid, log, home):
         self.pid = pid
         self.log = log
+        self.home = home
         self.read = 0
         self.process = None
 
     def start(self):
-        home = tempfile.mkdtemp(prefix="orca-home-")
+        home = tempfile.mkdtemp(dir=self.home)
         # A fresh home: no settings of a desktop user, no first-run questions.
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/.config", XDG_DATA_HOME=f"{home}/.local")
-        # Orca buffers its debug log; its customisation hook makes it write each line as it comes.
+        # Orca's customisation hook: its debug log written line by line as it comes (Orca buffers it), and no
+        # speech server, so that speech goes to the log alone.
         os.makedirs(f"{home}/.local/orca")
         with open(f"{home}/.local/orca/orca-customizations.py", "w") as hook:
-            hook.write("import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n")
+            hook.write(
+                "import orca.debug, orca.settings\n"
+                "orca.debug.debugFile.reconfigure(line_buffering=True)\n"
+                "orca.settings.speechServerFactory = None\n"
+            )
         open(self.log, "w").close()
         self.read = 0
         self.process = subprocess.Popen(
@@ -153,14 +162,15 @@ def main():
     log = args.log or os.path.join(os.environ.get("PHONEBOOK_ATSPI_WORK") or tempfile.mkdtemp(), "orca.log")
     signal.signal(signal.SIGALRM, overrun)
     signal.alarm(32)
-    orca = Orca(args.pid, log)
-    try:
-        run(orca)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr, flush=True)
-        return 1
-    finally:
-        orca.stop()
+    with tempfile.TemporaryDirectory(prefix="orca-homes-") as homes:
+        orca = Orca(args.pid, log, homes)
+        try:
+            run(orca)
+        except Failure as failure:
+            print(f"FAIL: {failure}", file=sys.stderr, flush=True)
+            return 1
+        finally:
+            orca.stop()
     return 0
 
 

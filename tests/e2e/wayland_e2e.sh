@@ -36,6 +36,8 @@ if [[ $# -lt 4 || $# -gt 5 ]]; then
 fi
 mode=$1
 exe=$2
+# The build's own architecture (the build passes it); another's libraries may be installed beside it.
+multiarch=${PHONEBOOK_MULTIARCH:-$(dpkg-architecture -qDEB_HOST_MULTIARCH)}
 reference_tool=$3
 desktop_dir=$4
 screenshot=${5:-}
@@ -51,8 +53,8 @@ if [[ -z ${PHONEBOOK_WAYLAND_WORK:-} ]]; then
     for tool in dbus-run-session weston weston-screenshooter Xvfb xdotool convert /usr/libexec/at-spi-bus-launcher; do
         command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/install-deps.sh)"
     done
-    [[ -n $(find /usr/lib -path '*/qt6/plugins/platforms/libqwayland-*.so' -print -quit) ]] ||
-        fail "Qt's Wayland platform plugin is not installed (qt6-wayland)"
+    compgen -G "/usr/lib/$multiarch/qt6/plugins/platforms/libqwayland-*.so" >/dev/null ||
+        fail "Qt's Wayland platform plugin for $multiarch is not installed (qt6-wayland)"
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
         fail "/usr/bin/python3 cannot import pyatspi (python3-pyatspi, gir1.2-atspi-2.0)"
     [[ -n $(fc-list :lang=ko family) ]] || fail "no font covering Korean is installed (e.g. fonts-nanum)"
@@ -120,8 +122,8 @@ wayland_client=(env -u DISPLAY QT_QPA_PLATFORM=wayland
     LSAN_OPTIONS="suppressions=$here/wayland_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
 asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
 if [[ -n $asan_runtime ]]; then
-    driver=$(find /usr/lib -path '*/dri/swrast_dri.so' -print -quit)
-    [[ -z $driver ]] || wayland_client+=(LD_PRELOAD="$asan_runtime $driver")
+    driver=/usr/lib/$multiarch/dri/swrast_dri.so
+    [[ ! -f $driver ]] || wayland_client+=(LD_PRELOAD="$asan_runtime $driver")
 fi
 
 start_program() {

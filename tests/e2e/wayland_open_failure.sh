@@ -12,8 +12,9 @@ fail() {
     exit 1
 }
 [[ -x $exe ]] || fail "not an executable: $exe"
-xcb=$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' -print -quit)
-[[ -n $xcb ]] || fail "Qt's xcb platform plugin is not installed (qt6-base)"
+# The build's own architecture (the build passes it); another's Qt may be installed beside it.
+xcb=/usr/lib/${PHONEBOOK_MULTIARCH:-$(dpkg-architecture -qDEB_HOST_MULTIARCH)}/qt6/plugins/platforms/libqxcb.so
+[[ -f $xcb ]] || fail "Qt's xcb platform plugin is not installed ($xcb, qt6-base)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,6 +12,7 @@ import argparse
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing of the run is left in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pyatspi  # noqa: E402
 from atspi_walk import BUTTON, ENTRY, WINDOW, Walker, expect, find, run_client, say  # noqa: E402

@@ -199,6 +199,14 @@ _xsession_display_written() {
     grep -qx '[0-9]\+' "$xsession_dir/display"
 }
 
+# What became of the X server, for a failure of a client that could not reach it; without the lines of the
+# displays it found taken.
+_xsession_xvfb_state() {
+    local state=gone
+    ! kill -0 "$xsession_xvfb_pid" 2>/dev/null || state=running
+    printf '\n--- Xvfb on %s: %s; its log ---\n%s' "$DISPLAY" "$state" "$(grep -v 'server already running\|SocketCreateListener() failed' "$xsession_dir/xvfb.log" | tail -n 20)"
+}
+
 _xsession_wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -235,7 +243,7 @@ xsession_start() {
     fi
 
     if [[ -n $wm ]]; then
-        xsession_start_wm || fail "$xsession_error"
+        xsession_start_wm || fail "$xsession_error$(_xsession_xvfb_state)"
     fi
 
     if [[ -n $dbus ]]; then

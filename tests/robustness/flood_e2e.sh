@@ -134,9 +134,9 @@ for ((i = 0; i < 100; i++)); do
 done
 xdotool key --delay 0 "${burst[@]}" Tab End
 if ! wait_until 20 last_row_selected; then
-    cp "$work/end.png" "${screenshot:-${TMPDIR:-/tmp}/phonebook-flood-fail.png}" 2>/dev/null || true
+    cp "$work/end.png" "${screenshot:-$PWD/phonebook-flood-fail.png}" 2>/dev/null || true
     fail "within 20 s of the flood, End did not bring the selected last row to the bottom of the list" \
-        "(see ${screenshot:-${TMPDIR:-/tmp}/phonebook-flood-fail.png})$(app_output)"
+        "(see ${screenshot:-$PWD/phonebook-flood-fail.png})$(app_output)"
 fi
 wait_painted "" || fail "the window kept changing for 5 s after End"
 shot end

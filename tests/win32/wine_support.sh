@@ -14,6 +14,8 @@ for tool in wine xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/test-win32.sh)"
 done
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine names files in the locale's character set: the Korean ones need UTF-8, whatever the caller's.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # wait_until, stop_process and cleanup_on_exit; the X server itself is test-win32.sh's.
 # shellcheck source=tests/e2e/x_session.sh
