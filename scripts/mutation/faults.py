@@ -22,9 +22,7 @@ from coverage import _LINUX_SLOW, _WIN32_VIEW, Suite
 from coverage import _WIN32_UNIT as _WIN32_CORE
 from worker import Worker, _failed_tests, _first_error, run_on_workers
 
-# Orca's speech goes through a speech daemon whose state the machine shares, and fails there with no fault
-# applied; the AT-SPI clients read the same objects.
-_LINUX = Suite("qt", ".", _LINUX_SLOW + "|Orca|_orca")
+_LINUX = Suite("qt", ".", _LINUX_SLOW)
 _WIN32_PLACEMENT = Suite("win32", "UnitTests|Win32Placement|Win32Dpi", "")
 _WIN32_INSTALLER = Suite("win32", "Win32Installer", "")
 
