@@ -77,13 +77,14 @@ private:
     TCustomForm &form_;
 };
 
-// Runs a function once, when the window is first exposed: by then the window
-// manager has framed it and the frame's size is known.
-class FirstExposeWatcher final : public QObject
+// Runs a function once, on the window's first event of a type: an expose
+// once the window manager has framed it and the frame's size is known, or
+// the show that comes before the window is mapped.
+class FirstEventWatcher final : public QObject
 {
 public:
-    FirstExposeWatcher(QWindow &window, std::function<void()> exposed)
-        : QObject(&window), window_(window), exposed_(std::move(exposed))
+    FirstEventWatcher(QWindow &window, QEvent::Type type, std::function<void()> handle)
+        : QObject(&window), window_(window), type_(type), handle_(std::move(handle))
     {
         window.installEventFilter(this);
     }
@@ -91,9 +92,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && window_.isExposed()) {
+        if (event->type() == type_ && (type_ != QEvent::Expose || window_.isExposed())) {
             window_.removeEventFilter(this);
-            exposed_();
+            handle_();
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -101,7 +102,8 @@ protected:
 
 private:
     QWindow &window_;
-    std::function<void()> exposed_;
+    QEvent::Type type_;
+    std::function<void()> handle_;
 };
 
 } // namespace
@@ -175,7 +177,18 @@ void QtFormPeer::FitOnScreen(const QPoint &requested)
     if (fitted.size() != frame.size())
         window_->resize(fitted.size() - border);
     if (fitted.topLeft() != frame.topLeft())
-        window_->move(fitted.topLeft());
+        MoveFrameTo(fitted.topLeft());
+}
+
+void QtFormPeer::MoveFrameTo(const QPoint &topLeft)
+{
+    // A created window's move places its client area by the frame Qt knows,
+    // none until the window manager's extents have come in; the frame's own
+    // position is right either way.
+    if (QWindow *handle = window_->windowHandle())
+        handle->setFramePosition(topLeft);
+    else
+        window_->move(topLeft);
 }
 
 void QtFormPeer::SetVisible(bool visible)
@@ -236,8 +249,13 @@ void QtFormPeer::Show()
     if (!window_->isVisible()) {
         FitOnScreen(FirstPosition());
         window_->createWinId();
-        if (QWindow *handle = window_->windowHandle())
-            new FirstExposeWatcher(*handle, [this] {
+        if (QWindow *handle = window_->windowHandle()) {
+            // A size alone on the command line resizes the window as Qt
+            // shows it, which leaves the client area, not the frame, at the
+            // place asked for: the frame's is asked for again before the map.
+            new FirstEventWatcher(*handle, QEvent::Show,
+                                  [handle] { handle->setFramePosition(handle->framePosition()); });
+            new FirstEventWatcher(*handle, QEvent::Expose, [this] {
                 // Framed now: a place counted from the right or bottom edge
                 // takes the frame's own size.
                 FitOnScreen(FirstPosition());
@@ -247,6 +265,7 @@ void QtFormPeer::Show()
                 QMetaObject::invokeMethod(
                     window_, [this] { ApplyIcon(); }, Qt::QueuedConnection);
             });
+        }
     }
     window_->show();
     window_->raise();

@@ -52,6 +52,7 @@ private:
     // Puts the frame at `requested`, or as near as keeps all of it on that
     // point's screen (see QtScreenFit.h).
     void FitOnScreen(const QPoint &requested);
+    void MoveFrameTo(const QPoint &topLeft);
     // Where the frame goes as the window is first shown: the user's place, if
     // given, else the form's.
     QPoint FirstPosition() const;
