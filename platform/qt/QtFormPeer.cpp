@@ -14,9 +14,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -46,6 +48,11 @@ private:
 };
 
 namespace {
+
+// How long a framed window waits for the window manager's frame extents
+// before it is placed without them (an undecorated window has none).
+constexpr std::chrono::milliseconds kFrameExtentsPoll{50};
+constexpr int kFrameExtentsPolls = 40;
 
 // A plain top-level widget reads as a filler to a screen reader, which then
 // takes whatever frame it finds further in for the window and, that one
@@ -256,10 +263,7 @@ void QtFormPeer::Show()
             new FirstEventWatcher(*handle, QEvent::Show,
                                   [handle] { handle->setFramePosition(handle->framePosition()); });
             new FirstEventWatcher(*handle, QEvent::Expose, [this] {
-                // Framed now: a place counted from the right or bottom edge
-                // takes the frame's own size.
-                FitOnScreen(FirstPosition());
-                userPosition_.reset();
+                PlaceFramed(kFrameExtentsPolls);
                 // The icon is nothing the first picture needs: it follows the
                 // paint this exposure brings.
                 QMetaObject::invokeMethod(
@@ -270,6 +274,20 @@ void QtFormPeer::Show()
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void QtFormPeer::PlaceFramed(int polls)
+{
+    // Framed now: a place counted from the right or bottom edge, and a fit on
+    // the screen, take the frame's own size. The window manager's extents may
+    // reach Qt after the first expose: without them the frame is the client
+    // area.
+    if (window_->frameGeometry() == window_->geometry() && polls > 0) {
+        QTimer::singleShot(kFrameExtentsPoll, window_, [this, polls] { PlaceFramed(polls - 1); });
+        return;
+    }
+    FitOnScreen(FirstPosition());
+    userPosition_.reset();
 }
 
 void QtFormPeer::Hide()
