@@ -13,9 +13,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -45,6 +47,11 @@ private:
 };
 
 namespace {
+
+// How long a framed window waits for the window manager's frame extents
+// before it is placed without them (an undecorated window has none).
+constexpr std::chrono::milliseconds kFrameExtentsPoll{50};
+constexpr int kFrameExtentsPolls = 40;
 
 // A plain top-level widget reads as a filler to a screen reader, which then
 // takes whatever frame it finds further in for the window and, that one
@@ -76,13 +83,14 @@ private:
     TCustomForm &form_;
 };
 
-// Runs a function once, when the window is first exposed: by then the window
-// manager has framed it and the frame's size is known.
-class FirstExposeWatcher final : public QObject
+// Runs a function once, on the window's first event of a type: an expose
+// once the window manager has framed it and the frame's size is known, or
+// the show that comes before the window is mapped.
+class FirstEventWatcher final : public QObject
 {
 public:
-    FirstExposeWatcher(QWindow &window, std::function<void()> exposed)
-        : QObject(&window), window_(window), exposed_(std::move(exposed))
+    FirstEventWatcher(QWindow &window, QEvent::Type type, std::function<void()> handle)
+        : QObject(&window), window_(window), type_(type), handle_(std::move(handle))
     {
         window.installEventFilter(this);
     }
@@ -90,9 +98,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && window_.isExposed()) {
+        if (event->type() == type_ && (type_ != QEvent::Expose || window_.isExposed())) {
             window_.removeEventFilter(this);
-            exposed_();
+            handle_();
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -100,7 +108,8 @@ protected:
 
 private:
     QWindow &window_;
-    std::function<void()> exposed_;
+    QEvent::Type type_;
+    std::function<void()> handle_;
 };
 
 } // namespace
@@ -170,7 +179,18 @@ void QtFormPeer::FitOnScreen(const QPoint &requested)
     if (fitted.size() != frame.size())
         window_->resize(fitted.size() - border);
     if (fitted.topLeft() != frame.topLeft())
-        window_->move(fitted.topLeft());
+        MoveFrameTo(fitted.topLeft());
+}
+
+void QtFormPeer::MoveFrameTo(const QPoint &topLeft)
+{
+    // A created window's move places its client area by the frame Qt knows,
+    // none until the window manager's extents have come in; the frame's own
+    // position is right either way.
+    if (QWindow *handle = window_->windowHandle())
+        handle->setFramePosition(topLeft);
+    else
+        window_->move(topLeft);
 }
 
 void QtFormPeer::SetVisible(bool visible)
@@ -231,21 +251,38 @@ void QtFormPeer::Show()
     if (!window_->isVisible()) {
         FitOnScreen(FirstPosition());
         window_->createWinId();
-        if (QWindow *handle = window_->windowHandle())
-            new FirstExposeWatcher(*handle, [this] {
-                // Framed now: a place counted from the right or bottom edge
-                // takes the frame's own size.
-                FitOnScreen(FirstPosition());
-                userPosition_.reset();
+        if (QWindow *handle = window_->windowHandle()) {
+            // A size alone on the command line resizes the window as Qt
+            // shows it, which leaves the client area, not the frame, at the
+            // place asked for: the frame's is asked for again before the map.
+            new FirstEventWatcher(*handle, QEvent::Show,
+                                  [handle] { handle->setFramePosition(handle->framePosition()); });
+            new FirstEventWatcher(*handle, QEvent::Expose, [this] {
+                PlaceFramed(kFrameExtentsPolls);
                 // The icon is nothing the first picture needs: it follows the
                 // paint this exposure brings.
                 QMetaObject::invokeMethod(
                     window_, [this] { ApplyIcon(); }, Qt::QueuedConnection);
             });
+        }
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void QtFormPeer::PlaceFramed(int polls)
+{
+    // Framed now: a place counted from the right or bottom edge, and a fit on
+    // the screen, take the frame's own size. The window manager's extents may
+    // reach Qt after the first expose: without them the frame is the client
+    // area.
+    if (window_->frameGeometry() == window_->geometry() && polls > 0) {
+        QTimer::singleShot(kFrameExtentsPoll, window_, [this, polls] { PlaceFramed(polls - 1); });
+        return;
+    }
+    FitOnScreen(FirstPosition());
+    userPosition_.reset();
 }
 
 void QtFormPeer::Hide()

@@ -52,9 +52,13 @@ private:
     // Puts the frame at `requested`, or as near as keeps all of it on that
     // point's screen (see QtScreenFit.h).
     void FitOnScreen(const QPoint &requested);
+    void MoveFrameTo(const QPoint &topLeft);
     // Where the frame goes as the window is first shown: the user's place, if
     // given, else the form's.
     QPoint FirstPosition() const;
+    // Puts the first shown window at FirstPosition() once the frame's size is
+    // known, asking Qt again up to `polls` more times.
+    void PlaceFramed(int polls);
     // Sets the icon SetIcon was given, once the window has first been painted.
     void ApplyIcon();
 
