@@ -262,8 +262,8 @@ FirstPaint StartUpProbe::Time(const StartUpProgram &program)
 double StartUpProbe::Instructions(const StartUpProgram &program)
 {
     const std::filesystem::path out = session_->scratch / "callgrind.out";
-    session_->RunToMark({"valgrind", "-q", "--tool=callgrind", "--dump-instr=no", "--dump-line=no",
-                         "--callgrind-out-file=" + out.string()},
+    session_->RunToMark({"valgrind", "-q", "--vgdb=no", "--tool=callgrind", "--dump-instr=no",
+                         "--dump-line=no", "--callgrind-out-file=" + out.string()},
                         program, 60s);
     // The mark's own dump is the first part: everything from the start on.
     const std::filesystem::path part = out.string() + ".1";
