@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace testing_support;
@@ -175,11 +177,17 @@ private slots:
                                  "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
                                  "stylesheet", "display", "geometry", "title", "icon", "name"}) {
             const std::string one = std::string("-") + name, two = "-" + one;
-            QVERIFY2(read({one.c_str(), "value"}) == CommandLine::Action::Run, name);
-            QVERIFY2(read({two.c_str(), "value"}) == CommandLine::Action::Run, name);
+            // A geometry's value is read as one.
+            const std::string_view geometry = name;
+            const char *value =
+                geometry == "geometry" || geometry == "qwindowgeometry" ? "640x480+0+0" : "value";
+            QVERIFY2(read({one.c_str(), value}) == CommandLine::Action::Run, name);
+            QVERIFY2(read({two.c_str(), value}) == CommandLine::Action::Run, name);
             QVERIFY2(read({one.c_str()}) == CommandLine::Action::Error, name);
         }
-        for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        // A mirrored window is refused: the layout is from left to right.
+        QVERIFY(read({"-reverse"}) == CommandLine::Action::Error);
+        for (const char *name : {"widgetcount", "nograb", "dograb"}) {
             const std::string one = std::string("-") + name;
             QVERIFY2(read({one.c_str()}) == CommandLine::Action::Run, name);
             QVERIFY2(read({one.c_str(), "value"}) == CommandLine::Action::Error, name);
