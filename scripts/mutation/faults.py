@@ -25,6 +25,7 @@ _LINUX = Suite("qt", ".", _LINUX_SLOW)
 _WIN32_CORE = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
 _WIN32_PLACEMENT = Suite("win32", "UnitTests|Win32Placement|Win32Dpi", "")
 _WIN32_INSTALLER = Suite("win32", "Win32Installer", "")
+_WIN32_CORE = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
 
 # First match wins. The neutral code's own tests (the view core's, the behaviour table) run in the Linux
 # build; placement is tried under both backends.
@@ -88,6 +89,13 @@ class Result:
     status: str  # "caught", "PASSED", "NOT APPLIED", "UNBUILT"
     detail: str
     seconds: float
+
+
+def _failed_tests(result: subprocess.CompletedProcess[str]) -> str:
+    failed = _failures(result)
+    if failed:
+        return ", ".join(f"{name} ({why})" for name, (why, _) in failed.items())
+    return "timed out" if "(timed out)" in result.stdout else "the test run failed"
 
 
 def _patch(worker: Worker, fault: Fault, *extra: str) -> subprocess.CompletedProcess[str]:
@@ -184,7 +192,10 @@ def main(argv: list[str]) -> int:
     # The tests must pass without a fault, or every fault would look caught.
     try:
         for suite in dict.fromkeys(s for f in to_run for s in f.suites):
-            workers[0].baseline(suite)
+            _, broken = workers[0].baseline(suite)
+            if broken:
+                print(f"fault-catalogue: the unmutated build fails {suite}: {', '.join(broken)}", file=sys.stderr)
+                return 1
     except RuntimeError as error:
         print(f"fault-catalogue: {error}", file=sys.stderr)
         return 1

@@ -105,6 +105,9 @@ TEST(ColourRule, ASelectionWithoutTheFocusTakesTheFirstPairThatStandsApart)
         // Lines and the ring in the text's colour.
         {"high contrast", Scheme(clBlack, clWhite, clBlack, clWhite, Grey(128), clWhite, true), Grey(128),
          clWhite, clWhite, clWhite},
+        // Black on pure blue reads at 2.44:1 only (blue carries 0.0722 of white's luminance, red 0.2126).
+        {"a pure blue face", Scheme(clWhite, clBlack, Rgb(0, 0, 255), clBlack, Grey(128), clWhite), Grey(128),
+         clBlack, Grey(128), Rgb(0, 120, 215)},
         {"nothing stands apart", Scheme(clWhite, clBlack, clWhite, clBlack, clWhite, clWhite),
          Rgb(0, 120, 215), clWhite, Grey(170), Rgb(0, 120, 215)},
     };
