@@ -22,7 +22,6 @@ from coverage import _LINUX_SLOW, _WIN32_VIEW, Suite
 from worker import Worker, _failures, _first_error, run_on_workers
 
 _LINUX = Suite("qt", ".", _LINUX_SLOW)
-_WIN32_CORE = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
 _WIN32_PLACEMENT = Suite("win32", "UnitTests|Win32Placement|Win32Dpi", "")
 _WIN32_INSTALLER = Suite("win32", "Win32Installer", "")
 _WIN32_CORE = Suite("win32", "UnitTests|ViewCoreTests|Win32TreeWindow", "")
@@ -41,13 +40,6 @@ TABLE: list[tuple[str, list[Suite]]] = [
     ("platform/forms/backend/FrameFit.*", [_LINUX, _WIN32_PLACEMENT]),
     ("platform/*", [_LINUX]),
 ]
-
-
-def _failed_tests(result: subprocess.CompletedProcess[str]) -> str:
-    failed = _failures(result)
-    if failed:
-        return ", ".join(f"{name} ({why})" for name, (why, _) in failed.items())
-    return "timed out" if "(timed out)" in result.stdout + result.stderr else "the test run failed"
 
 
 @dataclass
