@@ -16,8 +16,9 @@ leftovers_before=
 # The shared folder's entries owned by this user, one a line, sorted; another run's private folder is its
 # own to check.
 _leftovers_shared_entries() {
-    find "$leftovers_shared" -mindepth 1 -maxdepth 1 -user "$(id -u)" ! -name 'phonebook-test.*' -printf '%f\n' |
-        sort
+    # Others' entries come and go while find reads the folder: one gone before find looks at it is no error.
+    { find "$leftovers_shared" -mindepth 1 -maxdepth 1 -user "$(id -u)" ! -name 'phonebook-test.*' -printf '%f\n' \
+        2>/dev/null || true; } | sort
 }
 
 leftovers_begin() {
