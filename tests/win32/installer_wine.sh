@@ -34,6 +34,14 @@ export LANG=C.UTF-8
 unset LC_ALL
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
+
+# The installer's box over its page $1 (a second window of the same caption), once it shows, within $2 s.
+box_over() {
+    local page=$1
+    # shellcheck disable=SC2317 # run by wait_until
+    _box() { xdotool search --onlyvisible --name '^전화번호부 설치 *$' 2>/dev/null | grep -vx "$page" | head -1; }
+    wait_until "$2" _box >/dev/null && _box
+}
 [[ -f $setup ]] || fail "no such installer: $setup"
 
 # shellcheck source=tests/win32/prefix_copy.sh
@@ -213,12 +221,7 @@ box_setup_pid=$!
 box_setup_wid=$(find_window '전화번호부 설치 *' 30)
 xdotool windowfocus --sync "$box_setup_wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
-# shellcheck disable=SC2317 # run by wait_until
-running_box() {
-    xdotool search --onlyvisible --name '^전화번호부 설치 *$' 2>/dev/null | grep -vx "$box_setup_wid" | head -1
-}
-wait_until 20 running_box >/dev/null || fail "installing over the running program asked nothing"
-running=$(running_box)
+running=$(box_over "$box_setup_wid" 20) || fail "installing over the running program asked nothing"
 sleep 0.3
 import -window "$running" "$work/running-box.png"
 expect_texts "$find_text" "$work/running-box.png" "$(text_line dark NanumGothic 11 400 '전화번호부가 실행 중입니다.')" \
@@ -265,12 +268,7 @@ start_program "$setup"
 setup_wid=$(find_window '전화번호부 설치 *' 30)
 xdotool windowfocus --sync "$setup_wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Escape
-# shellcheck disable=SC2317 # run by wait_until
-question_window() {
-    xdotool search --onlyvisible --name '^전화번호부 설치 *$' 2>/dev/null | grep -vx "$setup_wid" | head -1
-}
-wait_until 15 question_window >/dev/null || fail "Escape on the first page asked nothing"
-question=$(question_window)
+question=$(box_over "$setup_wid" 15) || fail "Escape on the first page asked nothing"
 sleep 0.3
 import -window "$question" "$work/question.png"
 expect_texts "$find_text" "$work/question.png" "$(text_line dark NanumGothic 11 400 '전화번호부 설치를 취소하시겠습니까?')"
