@@ -24,7 +24,7 @@ class Suite:
     exclude: str  # ctest -E ("" for none)
 
 
-_LINUX_SLOW = "Flood|Bench|LayerPicture|Valid|VersionRecord|LinkNoWindow|MutationRun|FaultCatalogueRun"
+_LINUX_SLOW = "Flood|Bench|LayerPicture|Valid|VersionRecord|LinkNoWindow|MutationRun|FaultCatalogueRun|EquivalentsList"
 _LINUX = Suite("qt", ".", _LINUX_SLOW)
 # The MSAA probe reads the real window; the window tests drive the list with real messages, with Wine's
 # style and without it (the classic look draws its own buttons and lines).

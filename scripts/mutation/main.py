@@ -86,6 +86,22 @@ def _in_turn(to_run: list[Site]) -> list[Site]:
     return alternate([alternate(list(files.values())) for _, files in sorted(by_folder.items())])
 
 
+def _check_list(arguments: argparse.Namespace, files: list[str], chosen: list[Site]) -> int:
+    """Reads the equivalents list and names each entry that matches no site, running nothing."""
+    try:
+        listed = equivalents.read(arguments.equivalents)
+    except ValueError as error:
+        print(f"mutation-test: {error}", file=sys.stderr)
+        return 1
+    matched = {e for s in chosen if (e := equivalents.match(s, listed))}
+    stale = [e for e in listed if e not in matched and e.file in files]
+    for entry in stale:
+        print(f"mutation-test: no site matches the listed {entry.file}: {entry.line}  ->  {entry.mutant}",
+              file=sys.stderr)
+    print(f"{len(matched)} listed equivalents match a site, {len(stale)} match none", file=sys.stderr)
+    return 1 if stale else 0
+
+
 def main(argv: list[str]) -> int:
     arguments = _arguments(argv)
     root = arguments.root
@@ -96,6 +112,8 @@ def main(argv: list[str]) -> int:
     chosen = sites
     if arguments.sample is not None:
         chosen = sample.stratified(sites, arguments.sample, random.Random(arguments.seed), arguments.at_least)
+    if arguments.list and arguments.check_equivalents:
+        return _check_list(arguments, files, chosen)
     if arguments.list:
         for site in chosen:
             print(f"{site.operator:<15} {site.describe()}")
