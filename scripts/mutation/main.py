@@ -193,7 +193,7 @@ def main(argv: list[str]) -> int:
             header.append(f"IN PROGRESS: {len(outcomes)} of {len(to_run)} mutants run")
         if left_out:
             header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
-        header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}" for o in listed_but_killed]
+        header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}\n    by: {o.detail}" for o in listed_but_killed]
         header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
         text = report.write(arguments.out / "report.txt", header, files, sites, chosen, scored, equivalent,
                             time.monotonic() - start)

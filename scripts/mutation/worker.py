@@ -174,21 +174,38 @@ class Worker:
             set_up = {name for name, (_, text) in failed.items() if _SET_UP_FAILURE.search(text)}
             to_check = [name for name in failed if name not in set_up]
             passing = self._pass_on_baseline(suite, to_check) if to_check else set()
-            if passing:
-                return outcome("killed", ", ".join(f"{name} ({failed[name][0]})" for name in to_check if name in passing))
+            again = self._fail_again(suite, target, mutated, original, sorted(passing)) if passing else set()
+            if again:
+                return outcome("killed", ", ".join(f"{name} ({failed[name][0]})" for name in to_check if name in again))
+            errors += [f"{name} failed on the mutant once, then passed on it: a flake" for name in sorted(passing)]
+            to_check = [name for name in to_check if name not in passing]
             errors += [f"{name}: the set-up failed" for name in sorted(set_up)]
             errors += [f"{name} fails on the unmutated code too" for name in to_check]
         if errors:
             return outcome("error", "; ".join(errors))
         return outcome("survived", "")
 
+    def _fail_again(self, suite: Suite, target: Path, mutated: str, original: str, names: list[str]) -> set[str]:
+        """The tests among `names` that fail on the mutant a second time: one that failed on it once and passes on
+        the unmutated copy may still be a flake that the first run's load or timing made."""
+        target.write_text(mutated, encoding="utf-8")
+        try:
+            built = self._build(suite.backend, 1800)
+            if built.returncode != 0:
+                raise RuntimeError(f"worker {self.index}: the mutant built once and not again:\n{_tail(built)}")
+            again = self.test(Suite(suite.backend, _exactly(names), ""))
+        finally:
+            target.write_text(original, encoding="utf-8")
+        if "(timed out)" in again.stdout:  # the runner itself hung on the mutant again
+            return set(names)
+        return set(names) & set(_failures(again))
+
     def _pass_on_baseline(self, suite: Suite, names: list[str]) -> set[str]:
         """The tests among `names` that pass on the unmutated copy (rebuilt: the mutant's objects are gone)."""
         built = self._build(suite.backend, 1800)
         if built.returncode != 0:
             raise RuntimeError(f"worker {self.index}: the unmutated {suite.backend} build failed:\n{_tail(built)}")
-        pattern = "^(" + "|".join(re.escape(name) for name in names) + ")$"
-        again = self.test(Suite(suite.backend, pattern, ""))
+        again = self.test(Suite(suite.backend, _exactly(names), ""))
         return set(names) - set(_failures(again))
 
     def baseline(self, suite: Suite) -> tuple[Suite, list[str]]:
@@ -201,7 +218,7 @@ class Worker:
         failed = list(_failures(result))
         if not failed:
             raise RuntimeError(f"the tests of the unmutated build did not run ({suite}):\n{_tail(result)}")
-        again = self.test(Suite(suite.backend, "^(" + "|".join(re.escape(n) for n in failed) + ")$", ""))
+        again = self.test(Suite(suite.backend, _exactly(failed), ""))
         broken = sorted(_failures(again))
         if not broken:
             return suite, []
@@ -248,6 +265,11 @@ def run_on_workers(workers: list[Worker], items: Iterable[object], run: Callable
         thread.start()
     for thread in threads:
         thread.join()
+
+
+def _exactly(names: list[str]) -> str:
+    """A ctest -R that matches these tests and no other."""
+    return "^(" + "|".join(re.escape(name) for name in names) + ")$"
 
 
 def _tail(result: subprocess.CompletedProcess[str], lines: int = 40) -> str:

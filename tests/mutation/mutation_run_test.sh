@@ -2,7 +2,8 @@
 # The mutation run on a project of one function: a mutant the fixture's test notices is reported killed, one
 # it cannot notice survives, and the one its equivalent.txt lists is reported apart as equivalent, with the
 # reason; a mutant that does not compile is not counted. A test that fails on the unmutated code too, or whose
-# set-up failed, kills nothing: the mutant is an error, counted apart. A sample holds every file.
+# set-up failed, kills nothing, and nor does one that fails on the mutant only once: the mutant is an error,
+# counted apart. A sample holds every file.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -65,6 +66,12 @@ grep -Eq '^all +1/1 +6 +6 +2 +0 +1 +1 +2 +66\.7%$' "$report" || fail "wrong coun
 MUTATION_FIXTURE_STATE=$work/setup MUTATION_FIXTURE_FAULT=setup run --suite . --jobs 1
 [[ $(section error) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "no set-up error"
 grep -q "MachineTest: the set-up failed" "$report" || fail "the set-up failure is not named"
+# A test that fails once on a mutant, then passes on the unmutated code and on the mutant again, was a flake:
+# it kills nothing, and the mutant is an error.
+MUTATION_FIXTURE_STATE=$work/flaky MUTATION_FIXTURE_FAULT=flaky run --suite MachineTest --jobs 1
+[[ -z $(section killed) ]] || fail "a flake killed: $(section killed)"
+[[ $(section error | wc -l) -eq 1 ]] || fail "not one error: $(section error)"
+grep -q "MachineTest failed on the mutant once, then passed on it: a flake" "$report" || fail "the flake is not named"
 # A test that fails on the unmutated code from the start is left out, and the report says so.
 MUTATION_FIXTURE_STATE=$work/always MUTATION_FIXTURE_FAULT=always run --suite . --jobs 1
 [[ $(section survived) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "the survivor is lost"
