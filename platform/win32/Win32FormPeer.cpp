@@ -242,14 +242,14 @@ void Win32FormPeer::MovedToDpi(UINT dpi, const RECT &suggested)
 
 void Win32FormPeer::UpdateScrolling()
 {
-    if (!content_ || updatingScroll_)
+    if (!content_)
         return;
-    updatingScroll_ = true;
     const UINT dpi = DpiOf(Handle());
     const TPoint extent{Scaled(extent_.X, dpi), Scaled(extent_.Y, dpi)};
     // The bars follow from the client area without them, never from the bars shown before: one bar narrows
     // the area, which may call for the other, and any answer found from the bars shown could be one of two
-    // that each hold, or none that does.
+    // that each hold, or none that does. So the layout that a bar's appearance starts from inside
+    // SetScrollInfo (its WM_SIZE) finds the same bars and tells the form the same size.
     RECT client{};
     ::GetClientRect(Handle(), &client);
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE));
@@ -279,7 +279,6 @@ void Win32FormPeer::UpdateScrolling()
     scroll_ = {::GetScrollPos(Handle(), SB_HORZ), ::GetScrollPos(Handle(), SB_VERT)};
     ::SetWindowPos(content_.get(), nullptr, -scroll_.X, -scroll_.Y, std::max<int>(client.right, extent.X),
                    std::max<int>(client.bottom, extent.Y), SWP_NOZORDER | SWP_NOACTIVATE);
-    updatingScroll_ = false;
     const int clientWidth = Unscaled(client.right, dpi);
     const int clientHeight = Unscaled(client.bottom, dpi);
     DispatchMessage([&] { form_.ClientResized(clientWidth, clientHeight); });

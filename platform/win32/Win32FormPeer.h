@@ -66,7 +66,6 @@ private:
     TPoint scroll_;
     std::vector<HWND> tabChain_;
     HWND lastFocus_ = nullptr;
-    bool updatingScroll_ = false;
     bool hasIcon_ = false;
 };
 

@@ -1,28 +1,15 @@
 #include "win32/Win32Strings.h"
 
 #include "win32/Win32Api.h"
-
-#include <climits>
-#include <stdexcept>
+#include "win32/Win32TextConversion.h"
 
 namespace platform::win32 {
-
-namespace {
-
-int Length(std::size_t size)
-{
-    if (size > static_cast<std::size_t>(INT_MAX))
-        throw std::length_error("text too long to convert");
-    return static_cast<int>(size);
-}
-
-} // namespace
 
 std::wstring WideFromUtf8(std::string_view utf8)
 {
     if (utf8.empty())
         return {};
-    const int length = Length(utf8.size());
+    const int length = SystemLength(utf8.size());
     const int needed = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
     std::wstring text(static_cast<std::size_t>(needed), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), needed);
@@ -33,7 +20,7 @@ std::string Utf8FromWide(std::wstring_view text)
 {
     if (text.empty())
         return {};
-    const int length = Length(text.size());
+    const int length = SystemLength(text.size());
     const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(needed), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), needed, nullptr, nullptr);

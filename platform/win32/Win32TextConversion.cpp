@@ -13,13 +13,6 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
 
-int Length(std::size_t size)
-{
-    if (size > static_cast<std::size_t>(INT_MAX))
-        throw std::length_error("text too long to convert");
-    return static_cast<int>(size);
-}
-
 class Win32CodePageConverter final : public platform::text::CodePageConverter
 {
 public:
@@ -31,7 +24,7 @@ public:
             return;
         // Each call starts afresh: a lead byte left at the end of one text
         // never joins the next.
-        const int length = Length(bytes.size());
+        const int length = SystemLength(bytes.size());
         const int needed = ::MultiByteToWideChar(codePage_, 0, bytes.data(), length, nullptr, 0);
         const std::size_t start = text.size();
         text.resize(start + static_cast<std::size_t>(needed));
@@ -44,7 +37,7 @@ public:
     {
         if (text.empty())
             return {};
-        const int length = Length(text.size());
+        const int length = SystemLength(text.size());
         const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
         const DWORD flags = EncodeFlags();
         const int needed =
@@ -66,6 +59,13 @@ private:
 };
 
 } // namespace
+
+int SystemLength(std::size_t size)
+{
+    if (size > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("text too long to convert");
+    return static_cast<int>(size);
+}
 
 std::unique_ptr<platform::text::CodePageConverter> Win32TextConversion::Open(unsigned codePage) const
 {

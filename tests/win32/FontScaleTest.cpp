@@ -1,12 +1,16 @@
 // The fonts the Win32 backend makes for a declared font, at each density: the
 // declared character height (the layout's -11) scaled, so that text keeps its
-// size against the scaled layout.
+// size against the scaled layout; a face that draws Hangul; and the density a
+// window without one of its own goes by, the screen's (PHONEBOOK_SYSTEM_DPI,
+// 96 unless the test's prefix is set to another).
 #include "forms/Font.h"
+#include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace platform::win32;
 
@@ -35,4 +39,53 @@ TEST(FontScale, TheCharacterHeightFollowsTheDensity)
                   1)
             << "height " << metrics.tmHeight << ", leading " << metrics.tmInternalLeading;
     }
+}
+
+TEST(FontFace, AFaceThatCannotDrawHangulOrCannotBeNamedGivesWayToAKoreanOne)
+{
+    // The test prefix's only Korean face is NanumGothic (fonts-nanum).
+    const std::string longest(LF_FACESIZE - 1, 'N');
+    const struct
+    {
+        std::string declared;
+        const wchar_t *face;
+    } cases[] = {
+        {"NanumGothic", L"NanumGothic"},
+        {"MS Sans Serif", L"NanumGothic"}, // the declared default, which has no Hangul
+        {"Tahoma", L"NanumGothic"},
+        {"", L"NanumGothic"},
+        {longest, L"NanumGothic"},
+        // Longer than a face name can be: the system would read a cut-off name.
+        {"NanumGothic" + std::string(LF_FACESIZE, 'x'), L"NanumGothic"},
+    };
+    for (const auto &[declared, face] : cases) {
+        SCOPED_TRACE(declared);
+        TFont font;
+        font.Name = declared;
+        const FontHandle mapped = MapFont(font, 96);
+        LOGFONTW logical{};
+        ASSERT_EQ(::GetObjectW(mapped.get(), sizeof logical, &logical), static_cast<int>(sizeof logical));
+        EXPECT_STREQ(logical.lfFaceName, face);
+        // What the user gets: glyphs for Hangul in the face the system chose.
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        const HGDIOBJ before = ::SelectObject(dc, mapped.get());
+        WORD glyphs[2]{};
+        ::GetGlyphIndicesW(dc, L"\uAC00\uD7A3", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+        ::SelectObject(dc, before);
+        ::DeleteDC(dc);
+        EXPECT_NE(glyphs[0], 0xFFFF);
+        EXPECT_NE(glyphs[1], 0xFFFF);
+    }
+}
+
+TEST(SystemDensity, IsWhatAWindowWithoutADensityOfItsOwnGoesBy)
+{
+    const char *configured = std::getenv("PHONEBOOK_SYSTEM_DPI");
+    const UINT screen = configured ? static_cast<UINT>(std::atoi(configured)) : 96;
+    EXPECT_EQ(platform::win32::DpiOf(nullptr), screen);
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::win32::DpiOf(window), screen);
+    ::DestroyWindow(window);
 }

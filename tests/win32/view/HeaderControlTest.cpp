@@ -1,12 +1,17 @@
 // The list's header control and the tree's columns: the tree's order is the
 // header's, a width the user gives is bounded and told to the tree, a column
-// that may not be resized is not, and a reorder leaves the widths.
+// that may not be resized is not, a reorder leaves the widths, and columns
+// read anew replace the old ones.
 #include "PhonebookWindow.h"
+#include "forms/LayoutLoader.h"
+#include "layout/LayoutReader.h"
 #include "tree/TreePeer.h"
 #include "win32/Win32Api.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using testing_support::PhonebookWindow;
@@ -22,6 +27,21 @@ protected:
         ::SendMessageW(driver->Header(), HDM_GETORDERARRAY, order.size(),
                        reinterpret_cast<LPARAM>(order.data()));
         return order;
+    }
+    int ItemCount() const
+    {
+        return static_cast<int>(::SendMessageW(driver->Header(), HDM_GETITEMCOUNT, 0, 0));
+    }
+    std::wstring ItemText(int item) const
+    {
+        wchar_t text[64]{};
+        HDITEMW info{};
+        info.mask = HDI_TEXT;
+        info.pszText = text;
+        info.cchTextMax = static_cast<int>(std::size(text));
+        ::SendMessageW(driver->Header(), HDM_GETITEMW, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(&info));
+        return text;
     }
     int ItemWidth(int item) const
     {
@@ -125,4 +145,36 @@ TEST_F(HeaderControl, ATallerHeaderShortensThePage)
     EXPECT_EQ(page(), before - 40);
     const RECT rows = driver->RowsArea();
     EXPECT_EQ(page(), rows.bottom - rows.top);
+}
+
+// A layout's columns read into the list while it shows, as a form that reads
+// its header again does: the header holds those columns and no others, and an
+// empty list of columns leaves the one blank item the header keeps.
+TEST_F(HeaderControl, ColumnsReadAnewReplaceTheHeadersItems)
+{
+    using Items = std::vector<std::pair<std::wstring, int>>;
+    const struct
+    {
+        const char *columns;
+        Items items;
+    } cases[] = {
+        {R"({"Columns": [{"Text": "이름", "Width": 120}]})", Items{{L"이름", 120}}},
+        {R"({"Columns": [{"Text": "A", "Width": 80, "Position": 1}, {"Text": "B", "Width": 90, "Position": 0}]})",
+         Items{{L"A", 80}, {L"B", 90}}},
+        {R"({"Columns": []})", Items{{L"", 10'000}}},
+    };
+    for (const auto &[columns, items] : cases) {
+        SCOPED_TRACE(columns);
+        Rebuild();
+        ASSERT_EQ(ItemCount(), 3);
+        const layout::Value read = layout::Parse(columns, "columns");
+        LayoutLoader loader(*Form1, TForm1::Class(), "columns");
+        ASSERT_TRUE(
+            Tree().Header().ReadProperty(PropertyReader(loader, read.members.at(0), "Header.Columns")));
+        driver->Settle();
+        Items shown;
+        for (int item = 0; item < ItemCount(); ++item)
+            shown.emplace_back(ItemText(item), ItemWidth(item));
+        EXPECT_EQ(shown, items);
+    }
 }
