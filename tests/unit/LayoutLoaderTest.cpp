@@ -248,6 +248,20 @@ const FailureCase failureCases[] = {
   ]
 })",
      7, "property Header.Font.Heigth: unknown property"},
+    {"FormWithoutAName", R"({
+  "class": "TTestForm",
+  "children": [
+    { "object": "Panel", "class": "TPanel", "children": [
+      { "object": "Button", "class": "TButton" } ] },
+    { "object": "Tree", "class": "TVirtualStringTree" }
+  ]
+})",
+     1, "the form has no \"object\" name"},
+    {"UnknownPropertyOfTheForm", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "Colour": "clRed"
+})",
+     3, "property Colour: unknown property of TTestForm"},
     {"WrongTypeOnTheForm", R"({
   "object": "TestForm", "class": "TTestForm",
   "ClientWidth": "wide"
