@@ -6,8 +6,10 @@
 #include "phonebook/phonebook.h"
 
 #include "qt/QtHeaderView.h"
+#include "tree/TreePeer.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleFactory>
@@ -65,6 +67,32 @@ private slots:
             header->resize(600, 40);
         }
         QCOMPARE(InkRows(ours.grab().toImage()), InkRows(plain.grab().toImage()));
+    }
+
+    // The tree tells its view of new captions; the header on screen shows them at once, the columns as many
+    // as before.
+    void aNewCaptionShowsAtOnce()
+    {
+        const auto application = QtApplication();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        QHeaderView *header = ViewOf(Form1->VirtualStringTree1)->header();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPeerOf(Form1)->Widget()));
+        const auto onScreen = [&] {
+            QApplication::processEvents();
+            const QPoint at = header->mapTo(header->window(), QPoint(0, 0));
+            return header->screen()
+                ->grabWindow(header->window()->winId(), at.x(), at.y(), header->width(), header->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = onScreen();
+        Form1->VirtualStringTree1->Header().Column(1).Text = WideString(u"휴대전화");
+        dynamic_cast<platform::backend::TreePeer &>(*Form1->VirtualStringTree1->Peer()).HeaderChanged();
+        const QImage after = onScreen();
+        QVERIFY(after != before);
+        QCOMPARE(after, header->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        Form1 = nullptr;
     }
 
 private:
