@@ -9,7 +9,6 @@
 #include "tree/TreePeer.h"
 
 #include <QHeaderView>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleFactory>
@@ -78,18 +77,10 @@ private slots:
         Form1->Show();
         QHeaderView *header = ViewOf(Form1->VirtualStringTree1)->header();
         QVERIFY(QTest::qWaitForWindowExposed(FormPeerOf(Form1)->Widget()));
-        const auto onScreen = [&] {
-            QApplication::processEvents();
-            const QPoint at = header->mapTo(header->window(), QPoint(0, 0));
-            return header->screen()
-                ->grabWindow(header->window()->winId(), at.x(), at.y(), header->width(), header->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
-        const QImage before = onScreen();
+        const QImage before = OnScreen(header);
         Form1->VirtualStringTree1->Header().Column(1).Text = WideString(u"휴대전화");
         dynamic_cast<platform::backend::TreePeer &>(*Form1->VirtualStringTree1->Peer()).HeaderChanged();
-        const QImage after = onScreen();
+        const QImage after = OnScreen(header);
         QVERIFY(after != before);
         QCOMPARE(after, header->grab().toImage().convertToFormat(QImage::Format_RGB32));
         Form1 = nullptr;
