@@ -38,11 +38,11 @@ QVariant QtHeaderModel::headerData(int section, Qt::Orientation orientation, int
 
 void QtHeaderModel::reload()
 {
+    // Captions are read as the header paints, and the view's sync of the
+    // sections repaints every one of them: only the count needs a reset.
     const int wanted = std::max(1, m_tree.Header().ColumnCount());
-    if (wanted == m_columns) {
-        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    if (wanted == m_columns)
         return;
-    }
     beginResetModel();
     m_columns = wanted;
     endResetModel();

@@ -190,7 +190,7 @@ private slots:
             QApplication::sendEvent(view->viewport(), &tilt);
             QCOMPARE(view->core().HorizontalOffset(), 100);
             // What moved on the screen is what a fresh paint draws.
-            const QImage moved = OnScreen();
+            const QImage moved = OnScreen(view->viewport());
             QVERIFY2(moved == Fresh(), "the rows moved sideways differ from the rows drawn afresh");
             view->horizontalScrollBar()->setValue(130);
             QCOMPARE(view->core().HorizontalOffset(), 130);
@@ -234,18 +234,6 @@ private slots:
         }
     }
 
-    // What the list shows on the screen now, as the window system has it (a
-    // grab() would paint it afresh instead).
-    QImage OnScreen() const
-    {
-        QApplication::processEvents();
-        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
-        return view->screen()
-            ->grabWindow(view->window()->winId(), at.x(), at.y(), view->viewport()->width(),
-                         view->viewport()->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
     QImage Fresh() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     void panningShowsItsMarkAtTheAnchorAndNowhereElse()
@@ -269,7 +257,7 @@ private slots:
                 QVERIFY2(shot.pixelColor(anchor + QPoint(dx, 0)) == base,
                          qPrintable(when + ": the ring is not filled with the list's background"));
         };
-        shows(OnScreen(), "panning");
+        shows(OnScreen(view->viewport()), "panning");
 
         // Scrolled under it, the mark stays at the anchor and leaves nothing behind.
         QTest::mouseMove(view->viewport(), anchor + QPoint(0, PanningMode::DeadZone + 30));
@@ -277,7 +265,7 @@ private slots:
         // Back inside the dead zone the view holds still, to be compared.
         QTest::mouseMove(view->viewport(), anchor);
         QTest::qWait(50);
-        const QImage scrolled = OnScreen();
+        const QImage scrolled = OnScreen(view->viewport());
         shows(scrolled, "scrolled");
         if (scrolled != Fresh()) {
             scrolled.save(QDir::temp().filePath("panning_screen.png"));
@@ -288,7 +276,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!view->core().Panning());
         QVERIFY2(!view->viewport()->testAttribute(Qt::WA_SetCursor), "the panning cursor stayed");
-        const QImage ended = OnScreen();
+        const QImage ended = OnScreen(view->viewport());
         QVERIFY2(ended.pixelColor(anchor) != text, "the mark stayed after the panning ended");
         QVERIFY2(ended == Fresh(), "what the screen shows after panning is not what the list draws");
     }
@@ -304,7 +292,7 @@ private slots:
     void aChangeOfTheTreeIsShownAtOnce()
     {
         QFETCH(bool, sort);
-        const QImage before = OnScreen();
+        const QImage before = OnScreen(view->viewport());
         if (sort) {
             tree->OnCompareNodes = [](TBaseVirtualTree *sender, PVirtualNode a, PVirtualNode b, TColumnIndex,
                                       int &result) {
@@ -314,7 +302,7 @@ private slots:
         } else {
             tree->Clear();
         }
-        const QImage after = OnScreen();
+        const QImage after = OnScreen(view->viewport());
         QVERIFY2(after != before, "the list on the screen did not change");
         QVERIFY2(after == Fresh(), "the screen shows not what the list draws now");
     }

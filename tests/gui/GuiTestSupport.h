@@ -10,7 +10,9 @@
 #include "tree/BaseVirtualTree.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +56,18 @@ inline int RowsInSight(const TBaseVirtualTree *tree)
 {
     const int h = RowHeight(tree);
     return (ViewOf(tree)->viewport()->height() + h - 1) / h;
+}
+
+// What `widget` shows on the screen now, as the window system has it, once
+// pending paints are done (a grab() would paint it afresh instead).
+inline QImage OnScreen(const QWidget *widget)
+{
+    QApplication::processEvents();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Answers every error box that opens while it lives: records its text and

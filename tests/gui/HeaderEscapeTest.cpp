@@ -1,5 +1,5 @@
-// The Escape that cancels a header drag is the header's alone: the list, which
-// has the focus, never sees it; any other Escape reaches the list.
+// The Escape that cancels a header drag or resize is the header's alone: the
+// list, which has the focus, never sees it; any other Escape reaches the list.
 #include "GuiTestSupport.h"
 #include "phonebook/phonebook.h"
 
@@ -99,6 +99,44 @@ private slots:
         QApplication::sendEvent(area, &held);
         QVERIFY(area->cursor().shape() != Qt::SplitHCursor);
         QTest::mouseRelease(area, Qt::LeftButton, {}, past);
+        view->removeEventFilter(&counter);
+        Form1 = nullptr;
+    }
+
+    // Where columns cannot be resized, a press at an edge picks up nothing: the columns stay as they are,
+    // and Escape is the list's.
+    void aFixedColumnsEdgeLeavesTheColumnsAndEscapeAlone_data()
+    {
+        QTest::addColumn<int>("fromEdge");
+        for (int d : {-1, 0, 1})
+            QTest::newRow(QByteArray::number(d).constData()) << d;
+    }
+    void aFixedColumnsEdgeLeavesTheColumnsAndEscapeAlone()
+    {
+        QFETCH(int, fromEdge);
+        const auto application = QtApplication();
+        Application->CreateForm(Form1);
+        Form1->VirtualStringTree1->Header().Options.Exclude(hoColumnResize);
+        Form1->Show();
+        auto *view = ViewOf(Form1->VirtualStringTree1);
+        view->syncHeader();
+        QVERIFY(QTest::qWaitForWindowActive(FormPeerOf(Form1)->Widget()));
+        view->setFocus();
+        EscapeCounter counter;
+        view->installEventFilter(&counter);
+
+        QHeaderView *header = view->header();
+        const int before = header->sectionSize(0);
+        const QPoint press(header->sectionViewportPosition(1) + fromEdge, 8);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(header->viewport(), press + QPoint(60, 0));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, press + QPoint(60, 0));
+        QCOMPARE(counter.count, 1);
+        QCOMPARE(header->sectionSize(0), before);
+        QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Width, before);
+        for (int logical = 0; logical < header->count(); ++logical)
+            QCOMPARE(header->visualIndex(logical), logical);
         view->removeEventFilter(&counter);
         Form1 = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "phonebook/phonebook.h"
 
 #include "qt/QtHeaderView.h"
+#include "tree/TreePeer.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -65,6 +66,24 @@ private slots:
             header->resize(600, 40);
         }
         QCOMPARE(InkRows(ours.grab().toImage()), InkRows(plain.grab().toImage()));
+    }
+
+    // The tree tells its view of new captions; the header on screen shows them at once, the columns as many
+    // as before.
+    void aNewCaptionShowsAtOnce()
+    {
+        const auto application = QtApplication();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        QHeaderView *header = ViewOf(Form1->VirtualStringTree1)->header();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPeerOf(Form1)->Widget()));
+        const QImage before = OnScreen(header);
+        Form1->VirtualStringTree1->Header().Column(1).Text = WideString(u"휴대전화");
+        dynamic_cast<platform::backend::TreePeer &>(*Form1->VirtualStringTree1->Peer()).HeaderChanged();
+        const QImage after = OnScreen(header);
+        QVERIFY(after != before);
+        QCOMPARE(after, header->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        Form1 = nullptr;
     }
 
 private:

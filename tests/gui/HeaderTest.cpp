@@ -201,6 +201,31 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {}, far);
     }
 
+    // A list without columns shows one section across its width; resizing it is no column's business.
+    void resizingTheSectionOfAListWithoutColumnsIsNoError()
+    {
+        TVirtualStringTree tree(nullptr);
+        tree.Header().Options.Include(hoVisible);
+        platform::qt::QtTreeView *bare = ViewOf(&tree);
+        QVERIFY(bare);
+        bare->syncHeader();
+        bare->resize(300, 200);
+        bare->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bare));
+        QHeaderView *only = bare->header();
+        QCOMPARE(only->count(), 1);
+        const int width = only->sectionSize(0);
+        QVERIFY(width > 100);
+        ErrorBoxWatcher boxes;
+        const QPoint edge(width - 1, 8);
+        QTest::mousePress(only->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(only->viewport(), edge - QPoint(80, 0));
+        QTest::mouseRelease(only->viewport(), Qt::LeftButton, {}, edge - QPoint(80, 0));
+        QCOMPARE(only->sectionSize(0), width - 80);
+        QApplication::processEvents();
+        QVERIFY(boxes.Texts().empty());
+    }
+
 private:
     static void Styles()
     {

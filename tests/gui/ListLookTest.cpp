@@ -133,16 +133,6 @@ class ListLookTest : public QObject
         QApplication::processEvents();
         return view->viewport()->grab().toImage();
     }
-    // The list as the screen shows it: only what was repainted has changed.
-    QImage Shown() const
-    {
-        QApplication::processEvents();
-        const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
-        return view->screen()
-            ->grabWindow(view->window()->winId(), at.x(), at.y(), view->width(), view->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
     // The selected row's main cell, right of its text: only the fill shows.
     QColor SelectionFill(const QImage &rows, int row) const
     {
@@ -168,13 +158,13 @@ private slots:
         QFETCH(int, rows);
         Open(QApplication::style()->standardPalette(), rows);
         QVERIFY(!Form1->VirtualStringTree1->FocusedNode());
-        const QImage focused = Shown();
+        const QImage focused = OnScreen(view);
         button->setFocus();
         QTRY_VERIFY(!view->hasFocus());
-        const QImage unfocused = Shown();
+        const QImage unfocused = OnScreen(view);
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
-        QCOMPARE(Shown(), focused);
+        QCOMPARE(OnScreen(view), focused);
         // The list's frame shows it, on every side; inside, nothing changes.
         const QRect inner = view->viewport()->geometry();
         for (const QPoint &edge :

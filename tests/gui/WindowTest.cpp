@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -160,6 +161,95 @@ private slots:
             QVERIFY2(QFontMetrics(mapped).height() > line,
                      qPrintable(QString("size %1 would fit too").arg(mapped.pixelSize())));
         }
+    }
+
+    // The list's first cell drawn in the list's font with `style`; the row's edges are left out, where a
+    // focus frame may run.
+    QImage FirstCellIn(TFontStyles style)
+    {
+        auto *tree = Form1->VirtualStringTree1;
+        TFont font = tree->Font();
+        font.Style = style;
+        tree->SetFont(font);
+        return view->viewport()
+            ->grab(QRect(1, 1, view->header()->sectionSize(0) - 2, RowHeight(tree) - 2))
+            .toImage();
+    }
+
+    void aDeclaredStyleShowsInTheListsText_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("bold") << int{fsBold};
+        QTest::newRow("italic") << int{fsItalic};
+        QTest::newRow("underline") << int{fsUnderline};
+        QTest::newRow("strike-out") << int{fsStrikeOut};
+    }
+
+    void aDeclaredStyleShowsInTheListsText()
+    {
+        QFETCH(int, style);
+        Press();
+        // Per picture: how much ink it holds, the rows its dark pixels span, the longest run of them along
+        // a row and that run's row, and how far the top half of the text leans right of the bottom half.
+        struct Measure
+        {
+            int ink = 0, top = -1, bottom = -1, run = 0, runRow = -1;
+            double lean = 0;
+        };
+        const auto measure = [](const QImage &picture) {
+            Measure m;
+            const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 128; };
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0, length = 0; x < picture.width(); ++x) {
+                    m.ink += 255 - qGray(picture.pixel(x, y));
+                    length = dark(x, y) ? length + 1 : 0;
+                    if (length > m.run) {
+                        m.run = length;
+                        m.runRow = y;
+                    }
+                    if (dark(x, y)) {
+                        m.bottom = y;
+                        m.top = m.top < 0 ? y : m.top;
+                    }
+                }
+            }
+            double sum[2] = {0, 0};
+            int count[2] = {0, 0};
+            for (int y = std::max(0, m.top); y <= m.bottom; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (dark(x, y)) {
+                        const int half = y <= (m.top + m.bottom) / 2 ? 0 : 1;
+                        sum[half] += x;
+                        ++count[half];
+                    }
+            if (count[0] > 0 && count[1] > 0)
+                m.lean = sum[0] / count[0] - sum[1] / count[1];
+            return m;
+        };
+        const QImage plainPicture = FirstCellIn({});
+        TFontStyles styles;
+        styles.Include(static_cast<TFontStyle>(style));
+        const Measure p = measure(plainPicture);
+        const Measure s = measure(FirstCellIn(styles));
+        QVERIFY2(p.bottom - p.top >= 8, "the plain text is drawn");
+        // The plain text's longest stroke is one letter's; a line under or through it spans them all.
+        const bool line = s.run > 2 * p.run && s.run > plainPicture.width() / 10;
+        const QString seen = QString("ink %1 (plain %2), leaning %3 px (plain %4), a run of %5 px in row %6 "
+                                     "(plain: %7 px, rows %8..%9)")
+                                 .arg(s.ink)
+                                 .arg(p.ink)
+                                 .arg(s.lean)
+                                 .arg(p.lean)
+                                 .arg(s.run)
+                                 .arg(s.runRow)
+                                 .arg(p.run)
+                                 .arg(p.top)
+                                 .arg(p.bottom);
+        const bool shown = style == fsBold        ? s.ink > p.ink * 6 / 5
+                           : style == fsItalic    ? s.lean > p.lean + 0.75
+                           : style == fsUnderline ? line && s.runRow >= p.bottom - 1
+                                                  : line && s.runRow > p.top + 1 && s.runRow < p.bottom - 1;
+        QVERIFY2(shown, qPrintable(seen));
     }
 
     void pressesAppendRowsOfTheSampleEntry()

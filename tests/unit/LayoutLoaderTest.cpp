@@ -150,6 +150,17 @@ TEST_F(LayoutLoader, BuildsControlsInOrderWithParentsFieldsAndHandlers)
     EXPECT_EQ(other.textSender, nullptr);
 }
 
+// Controls a layout gives neither bounds nor an alignment keep the size their class gives a new one.
+TEST_F(LayoutLoader, ControlsWithoutBoundsHaveTheirClassesSize)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm", "children": [
+        { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+        { "object": "Tree", "class": "TVirtualStringTree" } ] })");
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 185, 41}));
+    EXPECT_EQ(form.Button->BoundsRect(), (TRect{0, 0, 75, 25}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 0, 200, 100}));
+}
+
 // A font set once the controls exist reaches, through every level, the
 // controls that follow their parent's font, and only those.
 TEST_F(LayoutLoader, ALaterFontReachesTheControlsThatFollowTheirParent)
@@ -248,6 +259,20 @@ const FailureCase failureCases[] = {
   ]
 })",
      7, "property Header.Font.Heigth: unknown property"},
+    {"FormWithoutAName", R"({
+  "class": "TTestForm",
+  "children": [
+    { "object": "Panel", "class": "TPanel", "children": [
+      { "object": "Button", "class": "TButton" } ] },
+    { "object": "Tree", "class": "TVirtualStringTree" }
+  ]
+})",
+     1, "the form has no \"object\" name"},
+    {"UnknownPropertyOfTheForm", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "Colour": "clRed"
+})",
+     3, "property Colour: unknown property of TTestForm"},
     {"WrongTypeOnTheForm", R"({
   "object": "TestForm", "class": "TTestForm",
   "ClientWidth": "wide"

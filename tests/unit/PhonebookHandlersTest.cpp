@@ -132,6 +132,18 @@ TEST_F(PhonebookHandlers, AnotherCodePageReadsTheStoredBytesItsOwnWay)
     EXPECT_EQ(CellText(*tree, node, 0), u"퀴마토");
 }
 
+// Made, the window waits to be shown, as the application's run shows its main form.
+TEST_F(PhonebookHandlers, TheWindowIsHiddenUntilShown)
+{
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_FALSE(Form1->Showing());
+    EXPECT_TRUE(tree->Visible());
+    Form1->Show();
+    EXPECT_TRUE(Form1->Showing());
+    Form1->Hide();
+    EXPECT_FALSE(Form1->Showing());
+}
+
 TEST_F(PhonebookHandlers, TheLayoutBuildsTheWindowItDeclares)
 {
     EXPECT_EQ(Form1->Name(), "Form1");

@@ -1,10 +1,13 @@
 // The view core's own rules that the behaviour table does not walk through:
 // hit-testing, tree lines, what an insert repaints, panning speed.
 #include "behaviour/CoreHarness.h"
+#include "tree/view/FocusRing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -338,6 +341,69 @@ TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)
     h.tree.TreeOptions().MiscOptions.Exclude(toFullRepaintOnResize);
     h.core->SetViewportSize(300, 150);
     EXPECT_TRUE(h.TakeDirtyRows().empty()) << "the window draws what came into sight";
+}
+
+// Without toFullRepaintOnResize, growing that pulls the content back on either axis moves every pixel.
+TEST(ViewCoreResized, ContentPulledBackOnEitherAxisRepaintsAll)
+{
+    struct Case
+    {
+        const char *name;
+        bool scrolledToTheEnds;
+        int width;
+        int height;
+        bool all;
+    };
+    const Case cases[] = {
+        {"taller at the bottom", true, 300, 180, true},
+        {"wider at the right end", true, 400, 90, true},
+        {"larger at both ends", true, 400, 180, true},
+        {"larger at the top left", false, 400, 180, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        // 20 rows, 360 px, and 470 px of columns on a view of 300 x 90.
+        CoreHarness view(300, 90);
+        view.tree.TreeOptions().MiscOptions.Exclude(toFullRepaintOnResize);
+        for (int i = 0; i < 20; ++i)
+            view.tree.AddChild(nullptr);
+        if (k.scrolledToTheEnds) {
+            view.core->ScrollToOffset(ScrollAxis::Vertical, 270);
+            view.core->ScrollToOffset(ScrollAxis::Horizontal, 170);
+            ASSERT_EQ(view.core->Scroll(ScrollAxis::Vertical).Offset(), 270);
+            ASSERT_EQ(view.core->HorizontalOffset(), 170);
+        }
+        view.host.dirty.clear();
+        view.host.width = k.width;
+        view.host.height = k.height;
+        view.core->SetViewportSize(k.width, k.height);
+        const bool all =
+            std::ranges::find(view.host.dirty, ViewRect{0, 0, k.width, k.height}) != view.host.dirty.end();
+        EXPECT_EQ(all, k.all);
+    }
+}
+
+// A focused list outlines itself with its frame's innermost line; without a frame it has no ring.
+TEST(FocusRing, IsTheFramesInnermostLine)
+{
+    struct Case
+    {
+        bool focused;
+        int width;
+        int height;
+        int frame;
+        std::optional<ViewRect> ring;
+    };
+    const Case cases[] = {
+        {true, 100, 50, 2, ViewRect{1, 1, 98, 48}}, {true, 100, 50, 1, ViewRect{0, 0, 100, 50}},
+        {true, 3, 3, 2, ViewRect{1, 1, 1, 1}},      {true, 2, 2, 2, std::nullopt}, // no room inside the frame
+        {false, 100, 50, 2, std::nullopt},          {true, 100, 50, 0, std::nullopt},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.focused << " " << k.width << "x" << k.height << " frame " << k.frame);
+        EXPECT_EQ(FocusRingOf(k.focused, k.width, k.height, k.frame), k.ring);
+    }
 }
 
 } // namespace
