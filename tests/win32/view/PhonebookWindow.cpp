@@ -40,7 +40,7 @@ std::pair<COLORREF, COLORREF> UnfocusedHighlight(COLORREF background)
     const std::pair<int, int> pairs[] = {{COLOR_BTNFACE, COLOR_BTNTEXT},
                                          {COLOR_BTNSHADOW, COLOR_BTNTEXT},
                                          {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}};
-    for (const auto [fill, text] : pairs)
+    for (const auto &[fill, text] : pairs)
         if (WcagContrast(Of(::GetSysColor(fill)), Of(background)) >= 1.5 &&
             WcagContrast(Of(::GetSysColor(text)), Of(::GetSysColor(fill))) >= 3.0)
             return {::GetSysColor(fill), ::GetSysColor(text)};
