@@ -194,6 +194,8 @@ def main(argv: list[str]) -> int:
         if left_out:
             header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
         header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}\n    by: {o.detail}" for o in listed_but_killed]
+        header += [f"LISTED AS EQUIVALENT, UNDECIDED (error): {o.site.describe()}\n    {o.detail}"
+                   for o in outcomes if o.status == "error" and equivalents.match(o.site, listed)]
         header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
         text = report.write(arguments.out / "report.txt", header, files, sites, chosen, scored, equivalent,
                             time.monotonic() - start)
