@@ -40,7 +40,8 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--test-timeout", type=int, default=120, help="ctest's timeout for a test without its own")
     parser.add_argument("--check-equivalents", action="store_true", help="run the listed equivalents too")
     parser.add_argument("--survivors-of", type=Path, metavar="REPORT",
-                        help="run only the mutants an earlier report lists as survived (after new tests)")
+                        help="run again the mutants an earlier report of the same draw lists as survived or error, "
+                        "or does not list (after new tests); its other outcomes are carried into the new report")
     arguments = parser.parse_args(argv)
     arguments.root = arguments.root.resolve()
     arguments.out = (arguments.out or arguments.root / "build-mutation").resolve()
@@ -120,9 +121,13 @@ def main(argv: list[str]) -> int:
         print(f"{len(chosen)} of {len(sites)} sites in {len(files)} files", file=sys.stderr)
         return 0
 
+    carried: list[Outcome] = []
     if arguments.survivors_of:
-        earlier = report.survivors(arguments.survivors_of)
-        chosen = [s for s in chosen if (s.path, s.line_text.strip(), s.mutated_line.strip()) in earlier]
+        earlier = report.outcomes(arguments.survivors_of)
+        for site in chosen:
+            status, detail = earlier.get((site.path, site.line_text.strip(), site.mutated_line.strip()), ("", ""))
+            if status in {"killed", "unbuilt"}:
+                carried.append(Outcome(site, status, detail))
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
     if arguments.check_equivalents:
@@ -135,7 +140,8 @@ def main(argv: list[str]) -> int:
                   file=sys.stderr)
     else:
         stale = []
-        to_run = [s for s in chosen if not equivalents.match(s, listed)]
+        settled = {o.site for o in carried}
+        to_run = [s for s in chosen if not equivalents.match(s, listed) and s not in settled]
     override = coverage.Suite("qt", arguments.suite, "") if arguments.suite else None
     suites = {s: coverage.suites_for(s.path, override) for s in to_run}
 
@@ -173,7 +179,8 @@ def main(argv: list[str]) -> int:
     if left_out:
         print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
 
-    outcomes: list[Outcome] = []
+    outcomes: list[Outcome] = [o for o in carried if not equivalents.match(o.site, listed)]
+    carried_over = len(outcomes)
 
     def write_report(finished: bool) -> tuple[str, list[Outcome]]:
         """The report of what has run; rewritten after every mutant, so that a run stopped early leaves one."""
@@ -181,7 +188,8 @@ def main(argv: list[str]) -> int:
         scored = [o for o in outcomes if not equivalents.match(o.site, listed)]
         drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
         if arguments.survivors_of:
-            drawn += f", the survivors of {arguments.survivors_of}"
+            drawn += (f", the survivors and errors of {arguments.survivors_of} run again "
+                      f"({carried_over} of its outcomes carried over)")
         if arguments.check_equivalents:
             drawn += ", only the listed equivalents"
         header = [
@@ -190,7 +198,7 @@ def main(argv: list[str]) -> int:
             "command: scripts/mutation-test.sh " + " ".join(argv),
         ]
         if not finished:
-            header.append(f"IN PROGRESS: {len(outcomes)} of {len(to_run)} mutants run")
+            header.append(f"IN PROGRESS: {len(outcomes) - carried_over} of {len(to_run)} mutants run")
         if left_out:
             header.append(f"failing on the unmutated code, left out: {', '.join(left_out)}")
         header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}\n    by: {o.detail}" for o in listed_but_killed]
@@ -203,7 +211,7 @@ def main(argv: list[str]) -> int:
 
     def done(outcome: Outcome) -> None:
         outcomes.append(outcome)
-        print(f"[{len(outcomes)}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {outcome.site.describe()}",
+        print(f"[{len(outcomes) - carried_over}/{len(to_run)}] {outcome.status:<9} {outcome.seconds:4.0f} s  {outcome.site.describe()}",
               file=sys.stderr)
         write_report(False)
 

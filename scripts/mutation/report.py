@@ -74,18 +74,26 @@ def write(
     return text
 
 
-def survivors(path: Path) -> set[tuple[str, str, str]]:
-    """(file, original line, mutated line) of each mutant a report lists as survived."""
-    found: set[tuple[str, str, str]] = set()
-    section = ""
+_SECTIONS = {"== survived": "survived", "== killed": "killed", "== error": "error", "== did not build": "unbuilt"}
+
+
+def outcomes(path: Path) -> dict[tuple[str, str, str], tuple[str, str]]:
+    """(file, original line, mutated line) of each mutant an earlier report lists as run: its status and detail
+    (the tests that killed it, or why it is an error or did not build)."""
+    found: dict[tuple[str, str, str], tuple[str, str]] = {}
+    status = ""
+    last: tuple[str, str, str] | None = None
     for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("== "):
-            section = line
-            continue
-        if section.startswith("== survived") and ":" in line and "  ->  " in line:
+            status = next((s for head, s in _SECTIONS.items() if line.startswith(head)), "")
+            last = None
+        elif status and line.startswith("    ") and last:
+            found[last] = (status, line.strip().removeprefix("by: "))
+        elif status and "  ->  " in line:
             where, _, change = line.partition(": ")
             original, _, mutated = change.partition("  ->  ")
-            found.add((where.rsplit(":", 1)[0], original.strip(), mutated.strip()))
+            last = (where.rsplit(":", 1)[0], original.strip(), mutated.strip())
+            found[last] = (status, "")
     return found
 
 

@@ -137,8 +137,10 @@ class Worker:
 
     def run(self, site: Site, suites: tuple[Suite, ...]) -> Outcome:
         """Builds the mutant and runs each suite in turn until one kills it. A test that fails is run again on
-        the unmutated copy: only one that passes there kills; one that fails there too, or a set-up that
-        failed, makes the mutant an error (a fact about the machine, not about the tests)."""
+        the unmutated copy and then on the mutant: only one that passes there and fails again here kills. A
+        suite that decides nothing (a flake, a set-up that failed, a test that fails on the unmutated copy too)
+        is run once more; deciding nothing twice makes the mutant an error (a fact about the machine, not about
+        the tests)."""
         start = time.monotonic()
         target = self.src / site.path
         original = target.read_text(encoding="utf-8")
@@ -147,43 +149,49 @@ class Worker:
         lines[site.line - 1] = site.mutated_line
         mutated = "\n".join(lines)
         errors: list[str] = []
-
-        def outcome(status: str, detail: str) -> Outcome:
-            return Outcome(site, status, detail, time.monotonic() - start)
-
         for suite in suites:
             self.ensure_build(suite.backend)
-            target.write_text(mutated, encoding="utf-8")
-            try:
-                built = self._build(suite.backend, 1800)
-                if built.returncode != 0:
-                    return outcome("unbuilt", _first_error(built))
-                # One test that fails is enough to try on the unmutated copy; a mutant that hangs the program
-                # would otherwise wait out every test's timeout.
-                tested = self.test(suite, stop_on_failure=True)
-            finally:
-                target.write_text(original, encoding="utf-8")
-            if tested.returncode == 0:
-                continue
-            failed = _failures(tested)
-            if not failed:
-                if "(timed out)" in tested.stdout:
-                    return outcome("killed", "the test run timed out")
-                errors.append(f"{suite.backend}: the tests did not start: {_tail(tested, 3)}")
-                continue
-            set_up = {name for name, (_, text) in failed.items() if _SET_UP_FAILURE.search(text)}
-            to_check = [name for name in failed if name not in set_up]
-            passing = self._pass_on_baseline(suite, to_check) if to_check else set()
-            again = self._fail_again(suite, target, mutated, original, sorted(passing)) if passing else set()
-            if again:
-                return outcome("killed", ", ".join(f"{name} ({failed[name][0]})" for name in to_check if name in again))
-            errors += [f"{name} failed on the mutant once, then passed on it: a flake" for name in sorted(passing)]
-            to_check = [name for name in to_check if name not in passing]
-            errors += [f"{name}: the set-up failed" for name in sorted(set_up)]
-            errors += [f"{name} fails on the unmutated code too" for name in to_check]
+            for attempt in (1, 2):
+                status, detail = self._try(suite, target, mutated, original)
+                if status in {"killed", "unbuilt"}:
+                    return Outcome(site, status, "; ".join(detail), time.monotonic() - start)
+                if status == "passed":
+                    break
+                if attempt == 2:
+                    errors += detail
         if errors:
-            return outcome("error", "; ".join(errors))
-        return outcome("survived", "")
+            return Outcome(site, "error", "; ".join(errors), time.monotonic() - start)
+        return Outcome(site, "survived", "", time.monotonic() - start)
+
+    def _try(self, suite: Suite, target: Path, mutated: str, original: str) -> tuple[str, list[str]]:
+        """One run of a suite on the mutant: "passed", "killed" or "unbuilt", or "undecided" with the reasons."""
+        target.write_text(mutated, encoding="utf-8")
+        try:
+            built = self._build(suite.backend, 1800)
+            if built.returncode != 0:
+                return "unbuilt", [_first_error(built)]
+            # One test that fails is enough to try on the unmutated copy; a mutant that hangs the program would
+            # otherwise wait out every test's timeout.
+            tested = self.test(suite, stop_on_failure=True)
+        finally:
+            target.write_text(original, encoding="utf-8")
+        if tested.returncode == 0:
+            return "passed", []
+        failed = _failures(tested)
+        if not failed:
+            if "(timed out)" in tested.stdout:
+                return "killed", ["the test run timed out"]
+            return "undecided", [f"{suite.backend}: the tests did not start: {_tail(tested, 3)}"]
+        set_up = {name for name, (_, text) in failed.items() if _SET_UP_FAILURE.search(text)}
+        to_check = [name for name in failed if name not in set_up]
+        passing = self._pass_on_baseline(suite, to_check) if to_check else set()
+        again = self._fail_again(suite, target, mutated, original, sorted(passing)) if passing else set()
+        if again:
+            return "killed", [", ".join(f"{name} ({failed[name][0]})" for name in to_check if name in again)]
+        reasons = [f"{name} failed on the mutant once, then passed on it: a flake" for name in sorted(passing)]
+        reasons += [f"{name}: the set-up failed" for name in sorted(set_up)]
+        reasons += [f"{name} fails on the unmutated code too" for name in to_check if name not in passing]
+        return "undecided", reasons
 
     def _fail_again(self, suite: Suite, target: Path, mutated: str, original: str, names: list[str]) -> set[str]:
         """The tests among `names` that fail on the mutant a second time: one that failed on it once and passes on

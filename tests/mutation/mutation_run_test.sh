@@ -62,13 +62,27 @@ MUTATION_FIXTURE_STATE=$work/plain MUTATION_FIXTURE_FAULT=plain run --suite . --
 grep -q "MachineTest fails on the unmutated code too" "$report" || fail "the error's reason is missing"
 grep -Eq '^all +1/1 +6 +6 +2 +0 +1 +1 +2 +66\.7%$' "$report" || fail "wrong counts with an error"
 [[ $(tail -n 1 "$work/stdout") == *"MORE THAN 2 % ERRORS (33.3 % of 3)"* ]] || fail "last line: $(tail -n 1 "$work/stdout")"
+# Run again after the machine is mended, the error is decided (it survives) and the kills and the mutants that
+# did not build are carried over with what killed them, not run again.
+cp "$report" "$work/with-error.txt"
+run --suite . --jobs 1 --survivors-of "$work/with-error.txt"
+[[ $(section survived) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "the error is not run again"
+grep -Eq '^all +1/1 +6 +6 +2 +1 +1 +0 +2 +50\.0%$' "$report" || fail "wrong counts after running the error again"
+grep -q "(4 of its outcomes carried over)" "$report" || fail "the carried outcomes are not named"
+grep -q "by: ClampTest (Failed)" "$report" || fail "a carried kill lost what killed it"
+[[ $(grep -c "^\[" "$work/log") -eq 1 ]] || fail "not the error alone run again: $(cat "$work/log")"
 # A failed set-up is an error even where the test would pass on the unmutated code.
 MUTATION_FIXTURE_STATE=$work/setup MUTATION_FIXTURE_FAULT=setup run --suite . --jobs 1
 [[ $(section error) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "no set-up error"
 grep -q "MachineTest: the set-up failed" "$report" || fail "the set-up failure is not named"
 # A test that fails once on a mutant, then passes on the unmutated code and on the mutant again, was a flake:
-# it kills nothing, and the mutant is an error.
-MUTATION_FIXTURE_STATE=$work/flaky MUTATION_FIXTURE_FAULT=flaky run --suite MachineTest --jobs 1
+# it kills nothing, and the suite runs on the mutant once more. (Run 1 is the baseline; the first mutant's
+# suite is runs 2 to 4, its second try from run 5.)
+MUTATION_FIXTURE_STATE=$work/flaky MUTATION_FIXTURE_FAULT=flaky MUTATION_FIXTURE_RUNS=2 run --suite MachineTest --jobs 1
+[[ -z $(section killed) && -z $(section error) ]] || fail "a flake decided: $(section killed) $(section error)"
+[[ $(section survived | wc -l) -eq 3 ]] || fail "the second try did not decide: $(section survived)"
+# A flake on both tries leaves the mutant an error.
+MUTATION_FIXTURE_STATE=$work/flaky2 MUTATION_FIXTURE_FAULT=flaky MUTATION_FIXTURE_RUNS="2 5" run --suite MachineTest --jobs 1
 [[ -z $(section killed) ]] || fail "a flake killed: $(section killed)"
 [[ $(section error | wc -l) -eq 1 ]] || fail "not one error: $(section error)"
 grep -q "MachineTest failed on the mutant once, then passed on it: a flake" "$report" || fail "the flake is not named"
