@@ -47,7 +47,8 @@ def write(
         lines.append(_row(folder, counts[folder]))
     lines.append(_row("all", total))
     lines.append("(files = with a mutant drawn/in the folder; score = killed / (killed + survived + equivalent);")
-    lines.append(" error = a failing test that fails on the unmutated code too, or a set-up that failed: not scored)")
+    lines.append(" error = a suite that decided nothing twice: a flake, a set-up that failed, a test that fails on the")
+    lines.append(" unmutated code too; not scored)")
     siteless = sorted(name for name in files if name not in {site.path for site in sites})
     if siteless:
         lines.append("no sites: " + ", ".join(siteless))
