@@ -223,7 +223,8 @@ def main(argv: list[str]) -> int:
     print(f"mutation-test: report in {arguments.out / 'report.txt'}", file=sys.stderr)
     for error in errors:
         print(f"mutation-test: {error}", file=sys.stderr)
-    return 1 if errors or listed_but_killed or stale else 0
+    undecided = [o for o in outcomes if o.status == "error" and equivalents.match(o.site, listed)]
+    return 1 if errors or listed_but_killed or stale or undecided else 0
 
 
 if __name__ == "__main__":
