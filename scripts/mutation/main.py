@@ -52,6 +52,8 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
         parser.error("--at-least takes FOLDER=N")
     if arguments.at_least and arguments.sample is None:
         parser.error("--at-least needs --sample")
+    if arguments.survivors_of and arguments.sample is not None:
+        parser.error("--survivors-of runs the earlier report's own draw: drop --sample")
     return arguments
 
 
@@ -103,6 +105,10 @@ def _check_list(arguments: argparse.Namespace, files: list[str], chosen: list[Si
     return 1 if stale else 0
 
 
+def _key(site: Site) -> tuple[str, str, str]:
+    return site.path, site.line_text.strip(), site.mutated_line.strip()
+
+
 def main(argv: list[str]) -> int:
     arguments = _arguments(argv)
     root = arguments.root
@@ -122,10 +128,16 @@ def main(argv: list[str]) -> int:
         return 0
 
     carried: list[Outcome] = []
+    gone: list[str] = []
     if arguments.survivors_of:
+        # The earlier run's draw, found again by its text: lines may have moved since, or gone as dead code.
         earlier = report.outcomes(arguments.survivors_of)
+        chosen = [s for s in sites if _key(s) in earlier]
+        found = {_key(s) for s in chosen}
+        gone = [f"{path}: {original}  ->  {mutated}" for path, original, mutated in earlier
+                if (path, original, mutated) not in found]
         for site in chosen:
-            status, detail = earlier.get((site.path, site.line_text.strip(), site.mutated_line.strip()), ("", ""))
+            status, detail = earlier[_key(site)]
             if status in {"killed", "unbuilt"}:
                 carried.append(Outcome(site, status, detail))
     listed = equivalents.read(arguments.equivalents)
@@ -188,8 +200,8 @@ def main(argv: list[str]) -> int:
         scored = [o for o in outcomes if not equivalents.match(o.site, listed)]
         drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
         if arguments.survivors_of:
-            drawn += (f", the survivors and errors of {arguments.survivors_of} run again "
-                      f"({carried_over} of its outcomes carried over)")
+            drawn = (f"the mutants of {arguments.survivors_of}, its survivors and errors run again "
+                     f"({carried_over} of its outcomes carried over, {len(gone)} whose line is gone)")
         if arguments.check_equivalents:
             drawn += ", only the listed equivalents"
         header = [
@@ -204,6 +216,7 @@ def main(argv: list[str]) -> int:
         header += [f"LISTED AS EQUIVALENT BUT KILLED: {o.site.describe()}\n    by: {o.detail}" for o in listed_but_killed]
         header += [f"LISTED AS EQUIVALENT, UNDECIDED (error): {o.site.describe()}\n    {o.detail}"
                    for o in outcomes if o.status == "error" and equivalents.match(o.site, listed)]
+        header += [f"GONE FROM THE CODE, NOT SCORED: {mutant}" for mutant in gone]
         header += [f"LISTED BUT NO SUCH SITE: {e.file}: {e.line}  ->  {e.mutant}" for e in stale]
         text = report.write(arguments.out / "report.txt", header, files, sites, chosen, scored, equivalent,
                             time.monotonic() - start)

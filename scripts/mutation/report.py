@@ -75,12 +75,13 @@ def write(
     return text
 
 
-_SECTIONS = {"== survived": "survived", "== killed": "killed", "== error": "error", "== did not build": "unbuilt"}
+_SECTIONS = {"== survived": "survived", "== killed": "killed", "== error": "error", "== did not build": "unbuilt",
+             "== equivalent": "equivalent"}
 
 
 def outcomes(path: Path) -> dict[tuple[str, str, str], tuple[str, str]]:
-    """(file, original line, mutated line) of each mutant an earlier report lists as run: its status and detail
-    (the tests that killed it, or why it is an error or did not build)."""
+    """(file, original line, mutated line) of each mutant an earlier report lists: its status and detail (the
+    tests that killed it, why it is an error, did not build or is equivalent)."""
     found: dict[tuple[str, str, str], tuple[str, str]] = {}
     status = ""
     last: tuple[str, str, str] | None = None
@@ -89,7 +90,7 @@ def outcomes(path: Path) -> dict[tuple[str, str, str], tuple[str, str]]:
             status = next((s for head, s in _SECTIONS.items() if line.startswith(head)), "")
             last = None
         elif status and line.startswith("    ") and last:
-            found[last] = (status, line.strip().removeprefix("by: "))
+            found[last] = (status, line.strip().removeprefix("by: ").removeprefix("why: "))
         elif status and "  ->  " in line:
             where, _, change = line.partition(": ")
             original, _, mutated = change.partition("  ->  ")

@@ -68,7 +68,7 @@ cp "$report" "$work/with-error.txt"
 run --suite . --jobs 1 --survivors-of "$work/with-error.txt"
 [[ $(section survived) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "the error is not run again"
 grep -Eq '^all +1/1 +6 +6 +2 +1 +1 +0 +2 +50\.0%$' "$report" || fail "wrong counts after running the error again"
-grep -q "(4 of its outcomes carried over)" "$report" || fail "the carried outcomes are not named"
+grep -q "(4 of its outcomes carried over, 0 whose line is gone)" "$report" || fail "the carried outcomes are not named"
 grep -q "by: ClampTest (Failed)" "$report" || fail "a carried kill lost what killed it"
 [[ $(grep -c "^\[" "$work/log") -eq 1 ]] || fail "not the error alone run again: $(cat "$work/log")"
 # A failed set-up is an error even where the test would pass on the unmutated code.
@@ -90,4 +90,11 @@ grep -q "MachineTest failed on the mutant once, then passed on it: a flake" "$re
 MUTATION_FIXTURE_STATE=$work/always MUTATION_FIXTURE_FAULT=always run --suite . --jobs 1
 [[ $(section survived) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "the survivor is lost"
 grep -q "failing on the unmutated code, left out: MachineTest (qt)" "$report" || fail "the left-out test is not named"
+# Run again after dead code went, the earlier draw is found again by its text, and the mutants of the lines
+# that went are named, not scored.
+cp "$report" "$work/before-edit.txt"
+sed -i 's|^static_assert(sizeof(int) >= 4);$|// (the check went)|' "$work/project/Clamp.cpp"
+run --suite ClampTest --jobs 1 --survivors-of "$work/before-edit.txt"
+[[ $(grep -c "^GONE FROM THE CODE, NOT SCORED: Clamp.cpp: static_assert" "$report") -eq 2 ]] || fail "the gone mutants are not named"
+grep -Eq '^all +1/1 +4 +4 +2 +1 +1 +0 +0 +50\.0%$' "$report" || fail "wrong counts after the edit"
 echo "mutation_run_test: killed, survived, equivalent, error and the sample as expected"
