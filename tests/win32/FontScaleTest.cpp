@@ -1,8 +1,9 @@
 // The fonts the Win32 backend makes for a declared font, at each density: the
 // declared character height (the layout's -11) scaled, so that text keeps its
-// size against the scaled layout; a face that draws Hangul; and the density a
-// window without one of its own goes by, the screen's (PHONEBOOK_SYSTEM_DPI,
-// 96 unless the test's prefix is set to another).
+// size against the scaled layout; a face that draws Hangul, upright; and the
+// density a window without one of its own goes by, the screen's. What the
+// test's prefix holds comes in PHONEBOOK_SYSTEM_DPI (96 unless set) and
+// PHONEBOOK_KOREAN_FACE (its one Korean face; NanumGothic unless set).
 #include "forms/Font.h"
 #include "win32/Win32Dpi.h"
 #include "win32/Win32FontMapping.h"
@@ -41,31 +42,29 @@ TEST(FontScale, TheCharacterHeightFollowsTheDensity)
     }
 }
 
+// Where none of the faces it knows is installed, the first Korean one the
+// system lists that is not a vertical-writing variant ('@' and the name).
 TEST(FontFace, AFaceThatCannotDrawHangulOrCannotBeNamedGivesWayToAKoreanOne)
 {
-    // The test prefix's only Korean face is NanumGothic (fonts-nanum).
-    const std::string longest(LF_FACESIZE - 1, 'N');
-    const struct
-    {
-        std::string declared;
-        const wchar_t *face;
-    } cases[] = {
-        {"NanumGothic", L"NanumGothic"},
-        {"MS Sans Serif", L"NanumGothic"}, // the declared default, which has no Hangul
-        {"Tahoma", L"NanumGothic"},
-        {"", L"NanumGothic"},
-        {longest, L"NanumGothic"},
-        // Longer than a face name can be: the system would read a cut-off name.
-        {"NanumGothic" + std::string(LF_FACESIZE, 'x'), L"NanumGothic"},
-    };
-    for (const auto &[declared, face] : cases) {
+    const char *configured = std::getenv("PHONEBOOK_KOREAN_FACE");
+    const std::string korean = configured ? configured : "NanumGothic";
+    const std::wstring face(korean.begin(), korean.end());
+    for (const std::string &declared : {
+             korean,
+             std::string("MS Sans Serif"), // the declared default, which has no Hangul
+             std::string("Tahoma"),
+             std::string(),
+             std::string(LF_FACESIZE - 1, 'N'),
+             // Longer than a face name can be: the system would read a cut-off name.
+             korean + std::string(LF_FACESIZE, 'x'),
+         }) {
         SCOPED_TRACE(declared);
         TFont font;
         font.Name = declared;
         const FontHandle mapped = MapFont(font, 96);
         LOGFONTW logical{};
         ASSERT_EQ(::GetObjectW(mapped.get(), sizeof logical, &logical), static_cast<int>(sizeof logical));
-        EXPECT_STREQ(logical.lfFaceName, face);
+        EXPECT_EQ(logical.lfFaceName, face);
         // What the user gets: glyphs for Hangul in the face the system chose.
         HDC dc = ::CreateCompatibleDC(nullptr);
         const HGDIOBJ before = ::SelectObject(dc, mapped.get());
