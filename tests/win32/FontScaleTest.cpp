@@ -42,8 +42,10 @@ TEST(FontScale, TheCharacterHeightFollowsTheDensity)
     }
 }
 
-// Where none of the faces it knows is installed, the first Korean one the
-// system lists that is not a vertical-writing variant ('@' and the name).
+// A declared face that draws Hangul is kept; any other, and a name too long
+// for the system, gives way to a Korean face: one the backend knows by name,
+// or where none of those is installed, the first the system lists that is not
+// a vertical-writing variant ('@' and the name).
 TEST(FontFace, AFaceThatCannotDrawHangulOrCannotBeNamedGivesWayToAKoreanOne)
 {
     const char *configured = std::getenv("PHONEBOOK_KOREAN_FACE");
