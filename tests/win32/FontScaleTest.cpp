@@ -90,3 +90,14 @@ TEST(SystemDensity, IsWhatAWindowWithoutADensityOfItsOwnGoesBy)
     EXPECT_EQ(platform::win32::DpiOf(window), screen);
     ::DestroyWindow(window);
 }
+
+TEST(SystemDensity, AScreenThatReportsNoneHasTheLayoutsDensity)
+{
+    const struct
+    {
+        int reported;
+        UINT dpi;
+    } cases[] = {{0, 96}, {-1, 96}, {1, 1}, {96, 96}, {144, 144}, {192, 192}};
+    for (const auto [reported, dpi] : cases)
+        EXPECT_EQ(platform::win32::ReportedDpiOrDesign(reported), dpi) << reported;
+}
