@@ -43,9 +43,7 @@ public:
         const int needed =
             ::WideCharToMultiByte(codePage_, flags, wide, length, nullptr, 0, nullptr, nullptr);
         std::string bytes(static_cast<std::size_t>(needed), '\0');
-        const int written =
-            ::WideCharToMultiByte(codePage_, flags, wide, length, bytes.data(), needed, nullptr, nullptr);
-        bytes.resize(static_cast<std::size_t>(written));
+        ::WideCharToMultiByte(codePage_, flags, wide, length, bytes.data(), needed, nullptr, nullptr);
         return bytes;
     }
 
