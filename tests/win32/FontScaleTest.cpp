@@ -101,3 +101,32 @@ TEST(SystemDensity, AScreenThatReportsNoneHasTheLayoutsDensity)
     for (const auto [reported, dpi] : cases)
         EXPECT_EQ(platform::win32::ReportedDpiOrDesign(reported), dpi) << reported;
 }
+
+// A window's frame at a density is the system's frame for that density, not
+// the screen's: a caption and borders that grow with it, on any screen.
+TEST(SystemDensity, AFrameIsTheSystemsAtTheWindowsDensity)
+{
+    const RECT client{0, 0, 400, 300};
+    const RECT at96 = FrameFor(client, WS_OVERLAPPEDWINDOW, 0, 96);
+    const RECT at192 = FrameFor(client, WS_OVERLAPPEDWINDOW, 0, 192);
+    EXPECT_LT(at96.top, client.top);
+    EXPECT_LT(at192.top, at96.top) << "the caption at 192 dpi is taller than at 96";
+    EXPECT_LT(at192.left, at96.left) << "the border at 192 dpi is wider than at 96";
+}
+
+// Layout sizes to a density and back; a density of none leaves them as they are.
+TEST(SystemDensity, ScalesLayoutSizesBothWays)
+{
+    const struct
+    {
+        int layout;
+        UINT dpi;
+        int scaled;
+    } cases[] = {{100, 96, 100}, {100, 144, 150}, {100, 192, 200}, {11, 120, 14}, {-11, 144, -17}};
+    for (const auto [layout, dpi, scaled] : cases) {
+        SCOPED_TRACE(testing::Message() << layout << " at " << dpi << " dpi");
+        EXPECT_EQ(Scaled(layout, dpi), scaled);
+        EXPECT_EQ(Unscaled(scaled, dpi), layout);
+    }
+    EXPECT_EQ(Unscaled(123, 0), 123);
+}
