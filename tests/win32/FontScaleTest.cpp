@@ -57,6 +57,7 @@ TEST(FontFace, AFaceThatCannotDrawHangulOrCannotBeNamedGivesWayToAKoreanOne)
              std::string("Tahoma"),
              std::string(),
              std::string(LF_FACESIZE - 1, 'N'),
+             std::string(LF_FACESIZE, 'N'),
              // Longer than a face name can be: the system would read a cut-off name.
              korean + std::string(LF_FACESIZE, 'x'),
          }) {
