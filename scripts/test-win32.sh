@@ -24,7 +24,7 @@ fi
 
 packages=(
     cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 nlohmann-json3-dev googletest wine wine32:i386
-    wine64 fonts-wine fonts-nanum
+    wine64 fonts-wine fonts-nanum fontconfig
     xvfb xdotool x11-utils imagemagick icoutils python3
 )
 # The Windows installer (packaging/win32) is made by NSIS.

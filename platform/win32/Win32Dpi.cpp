@@ -24,10 +24,15 @@ UINT SystemDpi() noexcept
     const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
     if (screen)
         ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : designDpi;
+    return ReportedDpiOrDesign(dpi);
 }
 
 } // namespace
+
+UINT ReportedDpiOrDesign(int reported) noexcept
+{
+    return reported > 0 ? static_cast<UINT>(reported) : designDpi;
+}
 
 UINT DpiOf(HWND window) noexcept
 {

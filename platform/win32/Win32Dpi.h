@@ -14,6 +14,9 @@ inline constexpr UINT designDpi = 96;
 UINT DpiOf(HWND window) noexcept;
 // Records the density `topLevel` is laid out for from now on.
 void SetLaidOutDpi(HWND topLevel, UINT dpi) noexcept;
+// A density the system reports, or the layouts' where it reports none (a
+// screen that could not be asked).
+UINT ReportedDpiOrDesign(int reported) noexcept;
 
 // A layout size at `dpi`, and a size at `dpi` back in layout units.
 int Scaled(int value, UINT dpi) noexcept;

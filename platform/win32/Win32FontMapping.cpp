@@ -5,8 +5,6 @@
 #include "win32/Win32Dpi.h"
 #include "win32/Win32Strings.h"
 
-#include <array>
-#include <cwchar>
 #include <string>
 
 namespace platform::win32 {
@@ -34,7 +32,8 @@ bool CoversHangul(HDC dc, const std::wstring &face)
     query.lfCharSet = HANGUL_CHARSET;
     if (face.empty() || face.size() >= LF_FACESIZE)
         return false;
-    std::wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    // Shorter than the field, which the braces filled with zeros: it stays terminated.
+    face.copy(query.lfFaceName, face.size());
     bool found = false;
     ::EnumFontFamiliesExW(dc, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
     return found;

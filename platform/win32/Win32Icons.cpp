@@ -6,9 +6,7 @@ namespace platform::win32 {
 
 namespace {
 
-// Both came with Windows 10 and Vista's common controls; before, the system's
-// own sizes and loader hold.
-using MetricsForDpi = int(WINAPI *)(int, UINT);
+// It came with Vista's common controls; before, the system's own loader holds.
 using ScaleDownLoader = HRESULT(WINAPI *)(HINSTANCE, PCWSTR, int, int, HICON *);
 
 template <typename Function> Function SystemFunction(const wchar_t *module, const char *name) noexcept
@@ -23,10 +21,8 @@ template <typename Function> Function SystemFunction(const wchar_t *module, cons
 
 int IconSizeFor(int metric, UINT dpi) noexcept
 {
-    static const auto forDpi = SystemFunction<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
-    if (forDpi)
-        if (const int size = forDpi(metric, dpi); size > 0)
-            return size;
+    // The system's icon sizes are its 96-dpi ones scaled with the density, so
+    // the size at its own density scales to any other.
     return ::MulDiv(::GetSystemMetrics(metric), static_cast<int>(dpi), static_cast<int>(DpiOf(nullptr)));
 }
 

@@ -28,9 +28,8 @@ public:
         const int needed = ::MultiByteToWideChar(codePage_, 0, bytes.data(), length, nullptr, 0);
         const std::size_t start = text.size();
         text.resize(start + static_cast<std::size_t>(needed));
-        const int written = ::MultiByteToWideChar(codePage_, 0, bytes.data(), length,
-                                                  reinterpret_cast<wchar_t *>(text.data() + start), needed);
-        text.resize(start + static_cast<std::size_t>(written));
+        ::MultiByteToWideChar(codePage_, 0, bytes.data(), length,
+                              reinterpret_cast<wchar_t *>(text.data() + start), needed);
     }
 
     std::string Encode(std::u16string_view text) override
@@ -43,9 +42,7 @@ public:
         const int needed =
             ::WideCharToMultiByte(codePage_, flags, wide, length, nullptr, 0, nullptr, nullptr);
         std::string bytes(static_cast<std::size_t>(needed), '\0');
-        const int written =
-            ::WideCharToMultiByte(codePage_, flags, wide, length, bytes.data(), needed, nullptr, nullptr);
-        bytes.resize(static_cast<std::size_t>(written));
+        ::WideCharToMultiByte(codePage_, flags, wide, length, bytes.data(), needed, nullptr, nullptr);
         return bytes;
     }
 

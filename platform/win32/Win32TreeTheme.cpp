@@ -57,7 +57,8 @@ void Win32TreeTheme::Reopen() noexcept
     // classic look stays.
     if (::IsAppThemed())
         theme_ = ::OpenThemeData(window_, L"TREEVIEW");
-    inactiveFill_.reset();
+    // A fill left from an earlier style is read only where this one defines
+    // the item, and then it is measured anew.
     if (theme_ && ::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
         inactiveFill_ = DrawnFill(theme_, TVP_TREEITEM, TREIS_SELECTEDNOTFOCUS);
 }

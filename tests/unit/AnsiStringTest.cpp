@@ -110,4 +110,15 @@ TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
     EXPECT_EQ(encoded.c_str()[2], 'b');
 }
 
+// A character the page lacks is not written as a look-alike the page has: the
+// substitute says plainly that something was lost.
+TEST(AnsiCodePageSetting, ALookAlikeIsNoStandIn)
+{
+    AnsiCodePage::Set(1252);
+    for (const std::u16string_view text : {u"\u0100", u"\uFF21", u"\u2215"}) // Ā, fullwidth A, division slash
+        EXPECT_EQ(AnsiCodePage::Encode(WideString(std::u16string(text))).view(), "?")
+            << static_cast<unsigned>(text[0]);
+    AnsiCodePage::Set(AnsiCodePage::Default);
+}
+
 } // namespace
