@@ -125,10 +125,8 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     : QAbstractScrollArea(parent), m_tree(tree), m_fonts(fonts), m_core(tree, *this),
       m_header(new QtHeaderView(this)), m_headerModel(new QtHeaderModel(tree, this))
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::StyledPanel);
-    // The rows' background is painted in the list's colours of the moment.
-    viewport()->setAutoFillBackground(false);
+    // The rows' background is painted in the list's colours of the moment,
+    // over nothing Qt fills first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
