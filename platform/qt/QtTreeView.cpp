@@ -140,13 +140,9 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     });
 
     m_header->setModel(m_headerModel);
-    m_header->setStretchLastSection(false);
     // The layout's left is the screen's left: a painter follows the
     // application's direction, so every left here is an absolute one.
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-    m_header->setFirstSectionMovable(true);
-    m_header->setFocusPolicy(Qt::NoFocus);
-    m_header->setHighlightSections(false);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!m_syncingHeader && logical < m_tree.Header().ColumnCount()) {
             DispatchMessage([&] {
