@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -108,6 +109,38 @@ TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
     ASSERT_EQ(encoded.Length(), 3);
     EXPECT_EQ(encoded.c_str()[0], 'a');
     EXPECT_EQ(encoded.c_str()[2], 'b');
+}
+
+// UTF-8, the form of messages and layouts, both ways; what is malformed reads as U+FFFD.
+TEST(WideStringUtf8, ConvertsBothWaysAndReplacesWhatIsMalformed)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::string utf8;
+        bool toUtf8;
+        bool fromUtf8;
+    };
+    const Case cases[] = {
+        {u"", "", true, true},
+        {u"Form1", "Form1", true, true},
+        {u"\uB178\uB4DC \uCD94\uAC00", "\xEB\x85\xB8\xEB\x93\x9C \xEC\xB6\x94\xEA\xB0\x80", true, true},
+        {u"\u00E9\U0001F600", "\xC3\xA9\xF0\x9F\x98\x80", true, true},
+        {std::u16string{u'a', char16_t{0xD800}, u'!'}, "a\xEF\xBF\xBD!", true,
+         false},                                                                // a lone lead surrogate
+        {std::u16string{u'a', char16_t{0xDC00}}, "a\xEF\xBF\xBD", true, false}, // a lone trail surrogate
+        {u"a\uFFFD!", "a\xFF!", false, true},                                   // a byte UTF-8 never has
+        {u"\uFFFD\uFFFD", "\xEC\xB6", false, true},                             // a sequence cut off
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        if (c.toUtf8) {
+            EXPECT_EQ(WideString(c.text).ToUtf8(), c.utf8);
+        }
+        if (c.fromUtf8) {
+            EXPECT_EQ(WideString::FromUtf8(c.utf8).str(), c.text);
+        }
+    }
 }
 
 } // namespace
