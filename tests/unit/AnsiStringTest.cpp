@@ -1,11 +1,13 @@
 #include "text/AnsiString.h"
 #include "errors/Exception.h"
 #include "text/AnsiCodePage.h"
+#include "text/TextConversion.h"
 #include "text/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -109,6 +111,39 @@ TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
     ASSERT_EQ(encoded.Length(), 3);
     EXPECT_EQ(encoded.c_str()[0], 'a');
     EXPECT_EQ(encoded.c_str()[2], 'b');
+}
+
+// Text goes through the conversion handed in last, even after another one has converted text: a new
+// application's backend converts from its start, and none left means no text can be read.
+TEST(AnsiCodePageSetting, TheConversionHandedInLastConverts)
+{
+    // Reads every byte as '#' and writes '#' for every character.
+    struct Hashes final : platform::text::TextConversion
+    {
+        std::unique_ptr<platform::text::CodePageConverter> Open(unsigned) const override
+        {
+            struct Converter final : platform::text::CodePageConverter
+            {
+                void Decode(std::string_view bytes, std::u16string &out) override
+                {
+                    out.append(bytes.size(), u'#');
+                }
+                std::string Encode(std::u16string_view text) override
+                {
+                    return std::string(text.size(), '#');
+                }
+            };
+            return std::make_unique<Converter>();
+        }
+    } hashes;
+    ASSERT_EQ(WideString(AnsiString("Ab")).str(), u"Ab");
+    const auto *previous = AnsiCodePage::Use(&hashes);
+    EXPECT_EQ(WideString(AnsiString("Ab")).str(), u"##");
+    EXPECT_STREQ(AnsiCodePage::Encode(WideString(u"퀴")).c_str(), "#");
+    AnsiCodePage::Use(nullptr);
+    EXPECT_THROW(WideString(AnsiString("Ab")), Exception);
+    AnsiCodePage::Use(previous);
+    EXPECT_EQ(WideString(AnsiString("Ab")).str(), u"Ab");
 }
 
 // UTF-8, the form of messages and layouts, both ways; what is malformed reads as U+FFFD.
