@@ -136,6 +136,10 @@ TEST_F(LayoutLoader, BuildsControlsInOrderWithParentsFieldsAndHandlers)
     EXPECT_EQ(form.Button->Parent(), form.Panel);
     EXPECT_EQ(form.Tree->Parent(), &form);
     EXPECT_EQ(spare->ControlCount(), 0);
+    // On the form's 320 x 240: the top strip, the bottom strip, and the rest between them.
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 320, 41}));
+    EXPECT_EQ(spare->BoundsRect(), (TRect{0, 199, 320, 41}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 41, 320, 158}));
 
     // Handlers are bound to the form that was loaded, not to another instance.
     form.Button->Click();
@@ -278,6 +282,14 @@ const FailureCase failureCases[] = {
   "ClientWidth": "wide"
 })",
      3, "property ClientWidth: expected integer, found string"},
+    {"WrongTypeForAYesOrNo", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "children": [
+    { "object": "Button", "class": "TButton",
+      "TabStop": "no" }
+  ]
+})",
+     5, "property TabStop: expected boolean, found string"},
     {"IntegerOutOfRange", R"({
   "object": "TestForm", "class": "TTestForm",
   "children": [
