@@ -103,6 +103,34 @@ TEST(AnsiCodePageSetting, BrokenBytesNeverCarryIntoTheNextConversion)
     EXPECT_EQ(WideString(AnsiString("\xC4\xFB")).str(), u"퀴");
 }
 
+// Each byte the page leaves undefined reads as one U+FFFD, wherever it stands among defined ones.
+TEST(AnsiCodePageSetting, EachUndefinedByteReadsAsOneReplacement)
+{
+    const struct
+    {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"\xFF", u"\uFFFD"},
+        {"\xFF"
+         "A\xFF"
+         "B",
+         u"\uFFFDA\uFFFDB"},
+        {"\xFF\xFF"
+         "AB\xFF"
+         "CD\xFF",
+         u"\uFFFD\uFFFDAB\uFFFDCD\uFFFD"},
+        {"\xFF\xC4\xFB\xFF"
+         "A",
+         u"\uFFFD\uD034\uFFFDA"},
+        {std::string(40, '\xFF') + "A", std::u16string(40, u'\uFFFD') + u"A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(WideString(AnsiString(c.bytes.c_str())).str(), c.text);
+    }
+}
+
 TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
 {
     AnsiCodePage::Set(1252);
