@@ -165,6 +165,24 @@ TEST_F(LayoutLoader, ControlsWithoutBoundsHaveTheirClassesSize)
     EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 0, 200, 100}));
 }
 
+// A font the form declares before its controls reaches each of them as it is placed, and through them
+// their own controls.
+TEST_F(LayoutLoader, AFormsDeclaredFontReachesTheControlsPlacedOnIt)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm",
+        "Font": { "Name": "Declared", "Height": -13 },
+        "children": [
+        { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+        { "object": "Tree", "class": "TVirtualStringTree" } ] })");
+    TFont declared;
+    declared.Name = "Declared";
+    declared.Height = -13;
+    EXPECT_EQ(form.Font(), declared);
+    EXPECT_EQ(form.Panel->Font(), declared);
+    EXPECT_EQ(form.Button->Font(), declared);
+    EXPECT_EQ(form.Tree->Font(), declared);
+}
+
 // A font set once the controls exist reaches, through every level, the
 // controls that follow their parent's font, and only those.
 TEST_F(LayoutLoader, ALaterFontReachesTheControlsThatFollowTheirParent)
