@@ -103,7 +103,9 @@ TEST(AnsiCodePageSetting, BrokenBytesNeverCarryIntoTheNextConversion)
     EXPECT_EQ(WideString(AnsiString("\xC4\xFB")).str(), u"퀴");
 }
 
-// Each byte the page leaves undefined reads as one U+FFFD, wherever it stands among defined ones.
+#ifndef _WIN32
+// Each byte the page leaves undefined reads as one U+FFFD, wherever it stands among defined ones. The C
+// library's CP949 has no byte 0xFF; Windows reads it as a private-use character.
 TEST(AnsiCodePageSetting, EachUndefinedByteReadsAsOneReplacement)
 {
     const struct
@@ -130,6 +132,7 @@ TEST(AnsiCodePageSetting, EachUndefinedByteReadsAsOneReplacement)
         EXPECT_EQ(WideString(AnsiString(c.bytes.c_str())).str(), c.text);
     }
 }
+#endif
 
 TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
 {
