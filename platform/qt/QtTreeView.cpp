@@ -125,10 +125,8 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     : QAbstractScrollArea(parent), m_tree(tree), m_fonts(fonts), m_core(tree, *this),
       m_header(new QtHeaderView(this)), m_headerModel(new QtHeaderModel(tree, this))
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::StyledPanel);
-    // The rows' background is painted in the list's colours of the moment.
-    viewport()->setAutoFillBackground(false);
+    // The rows' background is painted in the list's colours of the moment,
+    // over nothing Qt fills first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
@@ -142,13 +140,9 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     });
 
     m_header->setModel(m_headerModel);
-    m_header->setStretchLastSection(false);
     // The layout's left is the screen's left: a painter follows the
     // application's direction, so every left here is an absolute one.
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-    m_header->setFirstSectionMovable(true);
-    m_header->setFocusPolicy(Qt::NoFocus);
-    m_header->setHighlightSections(false);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!m_syncingHeader && logical < m_tree.Header().ColumnCount()) {
             DispatchMessage([&] {

@@ -8,6 +8,7 @@
 #include "qt/QtHeaderView.h"
 #include "tree/TreePeer.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 using namespace testing_support;
@@ -66,6 +68,27 @@ private slots:
             header->resize(600, 40);
         }
         QCOMPARE(InkRows(ours.grab().toImage()), InkRows(plain.grab().toImage()));
+    }
+
+    // Columns added one by one, the view told each time: the header's sections follow, and the model
+    // keeps the protocol Qt's views rely on (a reset announced before it happens).
+    void theSectionsFollowTheColumnsByQtsModelProtocol()
+    {
+        const auto application = QtApplication();
+        TVirtualStringTree tree(nullptr);
+        const QHeaderView *header = ViewOf(&tree)->header();
+        QAbstractItemModel *model = header->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto &peer = dynamic_cast<platform::backend::TreePeer &>(*tree.Peer());
+        QCOMPARE(header->count(), 1); // a list without columns shows one
+        const std::u16string captions[] = {u"이름", u"전화번호", u"성별"};
+        for (int columns = 1; columns <= 3; ++columns) {
+            tree.Header().AddColumn().Text = WideString(captions[columns - 1]);
+            peer.HeaderChanged();
+            QCOMPARE(header->count(), columns);
+            QCOMPARE(model->headerData(columns - 1, Qt::Horizontal).toString(),
+                     QString::fromStdU16String(captions[columns - 1]));
+        }
     }
 
     // The tree tells its view of new captions; the header on screen shows them at once, the columns as many

@@ -3,6 +3,7 @@
 #include "FixtureView.h"
 #include "forms/Application.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -216,6 +217,28 @@ private slots:
         for (const std::string &failure : failures)
             report += QString::fromStdString(failure) + "\n";
         QVERIFY2(failures.empty(), qPrintable(report));
+    }
+
+    // At a slow speed, a fraction of a pixel a millisecond, panning still moves the rows, and no faster
+    // than the speed says: the time between the steps is counted, however short.
+    void panningSlowlyMovesAtItsSpeed()
+    {
+        TVirtualStringTree tree(nullptr);
+        platform::qt::QtTreeView *view = ShowFixture(tree);
+        QVERIFY(view);
+        const QPoint anchor(200, 90);
+        QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
+        QVERIFY(view->core().Panning());
+        QElapsedTimer clock;
+        clock.start();
+        // 30 px past the dead zone: 240 px a second.
+        QTest::mouseMove(view->viewport(), anchor + QPoint(0, platform::view::PanningMode::DeadZone + 30));
+        QTest::qWait(300);
+        QTest::keyClick(view, Qt::Key_Escape);
+        const qint64 elapsed = clock.elapsed();
+        const std::int64_t moved = view->core().Scroll(platform::view::ScrollAxis::Vertical).Offset();
+        QVERIFY2(moved > 0 && moved <= 240 * elapsed / 1000 + 1,
+                 qPrintable(QString("%1 px in %2 ms").arg(moved).arg(elapsed)));
     }
 
     // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000

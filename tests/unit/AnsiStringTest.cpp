@@ -1,11 +1,14 @@
 #include "text/AnsiString.h"
 #include "errors/Exception.h"
 #include "text/AnsiCodePage.h"
+#include "text/TextConversion.h"
 #include "text/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -100,6 +103,37 @@ TEST(AnsiCodePageSetting, BrokenBytesNeverCarryIntoTheNextConversion)
     EXPECT_EQ(WideString(AnsiString("\xC4\xFB")).str(), u"퀴");
 }
 
+#ifndef _WIN32
+// Each byte the page leaves undefined reads as one U+FFFD, wherever it stands among defined ones. The C
+// library's CP949 has no byte 0xFF; Windows reads it as a private-use character.
+TEST(AnsiCodePageSetting, EachUndefinedByteReadsAsOneReplacement)
+{
+    const struct
+    {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"\xFF", u"\uFFFD"},
+        {"\xFF"
+         "A\xFF"
+         "B",
+         u"\uFFFDA\uFFFDB"},
+        {"\xFF\xFF"
+         "AB\xFF"
+         "CD\xFF",
+         u"\uFFFD\uFFFDAB\uFFFDCD\uFFFD"},
+        {"\xFF\xC4\xFB\xFF"
+         "A",
+         u"\uFFFD\uD034\uFFFDA"},
+        {std::string(40, '\xFF') + "A", std::u16string(40, u'\uFFFD') + u"A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(WideString(AnsiString(c.bytes.c_str())).str(), c.text);
+    }
+}
+#endif
+
 TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)
 {
     AnsiCodePage::Set(1252);
@@ -119,6 +153,71 @@ TEST(AnsiCodePageSetting, ALookAlikeIsNoStandIn)
         EXPECT_EQ(AnsiCodePage::Encode(WideString(std::u16string(text))).view(), "?")
             << static_cast<unsigned>(text[0]);
     AnsiCodePage::Set(AnsiCodePage::Default);
+}
+
+// Text goes through the conversion handed in last, even after another one has converted text: a new
+// application's backend converts from its start, and none left means no text can be read.
+TEST(AnsiCodePageSetting, TheConversionHandedInLastConverts)
+{
+    // Reads every byte as '#' and writes '#' for every character.
+    struct Hashes final : platform::text::TextConversion
+    {
+        std::unique_ptr<platform::text::CodePageConverter> Open(unsigned) const override
+        {
+            struct Converter final : platform::text::CodePageConverter
+            {
+                void Decode(std::string_view bytes, std::u16string &out) override
+                {
+                    out.append(bytes.size(), u'#');
+                }
+                std::string Encode(std::u16string_view text) override
+                {
+                    return std::string(text.size(), '#');
+                }
+            };
+            return std::make_unique<Converter>();
+        }
+    } hashes;
+    ASSERT_EQ(WideString(AnsiString("Ab")).str(), u"Ab");
+    const auto *previous = AnsiCodePage::Use(&hashes);
+    EXPECT_EQ(WideString(AnsiString("Ab")).str(), u"##");
+    EXPECT_STREQ(AnsiCodePage::Encode(WideString(u"퀴")).c_str(), "#");
+    AnsiCodePage::Use(nullptr);
+    EXPECT_THROW(WideString(AnsiString("Ab")), Exception);
+    AnsiCodePage::Use(previous);
+    EXPECT_EQ(WideString(AnsiString("Ab")).str(), u"Ab");
+}
+
+// UTF-8, the form of messages and layouts, both ways; what is malformed reads as U+FFFD.
+TEST(WideStringUtf8, ConvertsBothWaysAndReplacesWhatIsMalformed)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::string utf8;
+        bool toUtf8;
+        bool fromUtf8;
+    };
+    const Case cases[] = {
+        {u"", "", true, true},
+        {u"Form1", "Form1", true, true},
+        {u"\uB178\uB4DC \uCD94\uAC00", "\xEB\x85\xB8\xEB\x93\x9C \xEC\xB6\x94\xEA\xB0\x80", true, true},
+        {u"\u00E9\U0001F600", "\xC3\xA9\xF0\x9F\x98\x80", true, true},
+        {std::u16string{u'a', char16_t{0xD800}, u'!'}, "a\xEF\xBF\xBD!", true,
+         false},                                                                // a lone lead surrogate
+        {std::u16string{u'a', char16_t{0xDC00}}, "a\xEF\xBF\xBD", true, false}, // a lone trail surrogate
+        {u"a\uFFFD!", "a\xFF!", false, true},                                   // a byte UTF-8 never has
+        {u"\uFFFD\uFFFD", "\xEC\xB6", false, true},                             // a sequence cut off
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        if (c.toUtf8) {
+            EXPECT_EQ(WideString(c.text).ToUtf8(), c.utf8);
+        }
+        if (c.fromUtf8) {
+            EXPECT_EQ(WideString::FromUtf8(c.utf8).str(), c.text);
+        }
+    }
 }
 
 } // namespace

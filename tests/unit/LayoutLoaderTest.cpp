@@ -136,6 +136,10 @@ TEST_F(LayoutLoader, BuildsControlsInOrderWithParentsFieldsAndHandlers)
     EXPECT_EQ(form.Button->Parent(), form.Panel);
     EXPECT_EQ(form.Tree->Parent(), &form);
     EXPECT_EQ(spare->ControlCount(), 0);
+    // On the form's 320 x 240: the top strip, the bottom strip, and the rest between them.
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 320, 41}));
+    EXPECT_EQ(spare->BoundsRect(), (TRect{0, 199, 320, 41}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 41, 320, 158}));
 
     // Handlers are bound to the form that was loaded, not to another instance.
     form.Button->Click();
@@ -159,6 +163,24 @@ TEST_F(LayoutLoader, ControlsWithoutBoundsHaveTheirClassesSize)
     EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 185, 41}));
     EXPECT_EQ(form.Button->BoundsRect(), (TRect{0, 0, 75, 25}));
     EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 0, 200, 100}));
+}
+
+// A font the form declares before its controls reaches each of them as it is placed, and through them
+// their own controls.
+TEST_F(LayoutLoader, AFormsDeclaredFontReachesTheControlsPlacedOnIt)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm",
+        "Font": { "Name": "Declared", "Height": -13 },
+        "children": [
+        { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+        { "object": "Tree", "class": "TVirtualStringTree" } ] })");
+    TFont declared;
+    declared.Name = "Declared";
+    declared.Height = -13;
+    EXPECT_EQ(form.Font(), declared);
+    EXPECT_EQ(form.Panel->Font(), declared);
+    EXPECT_EQ(form.Button->Font(), declared);
+    EXPECT_EQ(form.Tree->Font(), declared);
 }
 
 // A font set once the controls exist reaches, through every level, the
@@ -278,6 +300,14 @@ const FailureCase failureCases[] = {
   "ClientWidth": "wide"
 })",
      3, "property ClientWidth: expected integer, found string"},
+    {"WrongTypeForAYesOrNo", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "children": [
+    { "object": "Button", "class": "TButton",
+      "TabStop": "no" }
+  ]
+})",
+     5, "property TabStop: expected boolean, found string"},
     {"IntegerOutOfRange", R"({
   "object": "TestForm", "class": "TTestForm",
   "children": [

@@ -270,4 +270,25 @@ TEST(LayoutReader, ShortensLongEchoedTokens)
     EXPECT_NE(message.find("<0xFF>"), std::string::npos) << message;
 }
 
+// The echoed token is the last line of what the lexer read, and of a long one its last 24 bytes, cut
+// where a character starts.
+TEST(LayoutReader, EchoesTheTokensLastLineAndItsTail)
+{
+    const std::string y22(22, 'y');
+    const std::string y23(23, 'y');
+    const struct
+    {
+        std::string text, tail;
+    } cases[] = {
+        {"{\n  \"a\":\n  TButton\n}", "; last read: '  T'"},
+        {"[\n\"" + y22 + "\xFF\"]", "; last read: '\"" + y22 + "<0xFF>'"},              // 24 bytes, whole
+        {"[\n\"" + y23 + "\xFF\"]", "; last read: '..." + y23 + "<0xFF>'"},             // 25 bytes
+        {"[\n\"\xEA\xB0\x80" + y22 + "\xFF\"]", "; last read: '..." + y22 + "<0xFF>'"}, // cut inside U+AC00
+    };
+    for (const auto &c : cases) {
+        const std::string message = ReadError(c.text);
+        EXPECT_TRUE(message.ends_with(c.tail)) << message;
+    }
+}
+
 } // namespace
