@@ -8,6 +8,7 @@
 #include "forms/Panel.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 using namespace testing_support;
@@ -249,6 +251,31 @@ private slots:
         }
         QCOMPARE(handle->children().size(), children);
         QCOMPARE(window->windowIcon().cacheKey(), icon);
+    }
+
+    // An icon given on the command line is the first window's, which Qt gives it; a window opened later
+    // has the program's own.
+    void aGivenIconIsTheFirstWindowsOnly()
+    {
+        form.reset();
+        application.reset();
+        const QIcon programs = QApplication::windowIcon();
+        QPixmap given(20, 20);
+        given.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(given));
+        const auto restore = qScopeGuard([&] { QApplication::setWindowIcon(programs); });
+        application =
+            std::make_unique<TApplication>(std::make_unique<platform::qt::QtBackend>(std::nullopt, true));
+        form = std::make_unique<TScrollForm>(Application);
+        TScrollForm later(Application);
+        form->Show();
+        later.Show();
+        QWidget *first = FormPeerOf(form.get())->Widget();
+        QWidget *second = FormPeerOf(&later)->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        const QList<QSize> ownSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        QTRY_COMPARE(second->windowIcon().availableSizes(), ownSizes);
+        QCOMPARE(first->windowIcon().availableSizes(), QList<QSize>{QSize(20, 20)});
     }
 };
 
