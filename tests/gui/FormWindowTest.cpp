@@ -207,14 +207,24 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
+    void showsItsColourWhereNoControlCoversIt_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("plain") << int{clBlack} << QColor(Qt::black);
+        QTest::newRow("system") << int{clWindow} << QApplication::palette().color(QPalette::Base);
+    }
     void showsItsColourWhereNoControlCoversIt()
     {
+        QFETCH(int, colour);
+        QFETCH(QColor, shown);
+        form->SetColor(colour);
         // Scrolled to the far right and bottom, right of and below the panel is the form's own area.
         window->resize(700, 600);
         QTRY_COMPARE(window->size(), QSize(700, 600));
         const QImage picture = window->grab().toImage();
-        QCOMPARE(picture.pixelColor(650, 550), QColor(Qt::black));
-        QVERIFY(picture.pixelColor(300, 300) != QColor(Qt::black)); // the panel's own colour
+        QCOMPARE(picture.pixelColor(650, 550), shown);
+        QVERIFY(picture.pixelColor(300, 300) != shown); // the panel's own colour
     }
 
     // A style sheet for the whole program, even of one rule, stops palettes from passing down to children:
