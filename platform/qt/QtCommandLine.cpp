@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -91,9 +92,18 @@ std::string Problem(std::string_view before, std::string_view argument, std::str
     return line;
 }
 
+// An answer that ends the program before a window opens: no place, no icon.
+CommandLine Ending(CommandLine::Action action, std::string text)
+{
+    CommandLine answer;
+    answer.action = action;
+    answer.text = std::move(text);
+    return answer;
+}
+
 CommandLine Failed(std::string_view before, std::string_view argument, std::string_view after = {})
 {
-    return {CommandLine::Action::Error, Problem(before, argument, after), std::nullopt, false};
+    return Ending(CommandLine::Action::Error, Problem(before, argument, after));
 }
 
 const QtOption *FindQtOption(std::string_view name)
@@ -116,10 +126,9 @@ CommandLine ReadCommandLine(int argc, const char *const *argv, const std::string
             break;
         }
         if (argument == "-h" || argument == "--help")
-            return {CommandLine::Action::Help, Usage(), std::nullopt, false};
+            return Ending(CommandLine::Action::Help, Usage());
         if (argument == "--version")
-            return {CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", std::nullopt,
-                    false};
+            return Ending(CommandLine::Action::Version, std::string(kProgram) + " " + version + "\n");
         if (argument.size() < 2 || argument[0] != '-')
             return Failed("unexpected argument ", argument);
 

@@ -132,8 +132,8 @@ QtFormPeer::QtFormPeer(TCustomForm &form, FontCache &fonts, std::optional<UserPo
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(true);
+    // The content, which setWidget has fill its background, shows the form's colour.
     scrollArea_->setWidget(content_);
-    content_->setAutoFillBackground(true);
     scrollArea_->viewport()->installEventFilter(new ClientSizeWatcher(form, *scrollArea_->viewport()));
 }
 

@@ -72,10 +72,4 @@ void QtTreePeer::OptionsChanged()
         view->syncOptions();
 }
 
-void QtTreePeer::Invalidate()
-{
-    if (auto *view = View())
-        view->viewport()->update();
-}
-
 } // namespace platform::qt

@@ -27,7 +27,6 @@ public:
     void FocusChanged(PVirtualNode from, PVirtualNode to) override;
     void HeaderChanged() override;
     void OptionsChanged() override;
-    void Invalidate() override;
 };
 
 } // namespace platform::qt

@@ -25,16 +25,8 @@ public:
     // Columns, header settings or tree options changed.
     virtual void HeaderChanged() = 0;
     virtual void OptionsChanged() = 0;
-    // The focused (and so the selected) node changed from `from` to `to`;
-    // unless a view knows better, everything is drawn again.
-    virtual void FocusChanged(PVirtualNode from, PVirtualNode to)
-    {
-        (void)from;
-        (void)to;
-        Invalidate();
-    }
-    // Everything visible must be drawn again.
-    virtual void Invalidate() = 0;
+    // The focused (and so the selected) node changed from `from` to `to`.
+    virtual void FocusChanged(PVirtualNode from, PVirtualNode to) = 0;
 };
 
 } // namespace platform::backend

@@ -87,9 +87,4 @@ void Win32TreePeer::OptionsChanged()
     view_->Core().StructureChanged();
 }
 
-void Win32TreePeer::Invalidate()
-{
-    view_->Repaint();
-}
-
 } // namespace platform::win32

@@ -29,7 +29,6 @@ public:
     void Cleared() override;
     void HeaderChanged() override;
     void OptionsChanged() override;
-    void Invalidate() override;
 
 private:
     std::unique_ptr<Win32TreeView> view_;

@@ -100,11 +100,6 @@ public:
         if (core_)
             core_->FocusChanged(from, to);
     }
-    void Invalidate() override
-    {
-        if (core_)
-            core_->StructureChanged();
-    }
 
 private:
     void Structure()

@@ -281,26 +281,28 @@ private slots:
         QVERIFY2(ended == Fresh(), "what the screen shows after panning is not what the list draws");
     }
 
-    // A sort or a clear changes the rows without any input to the view: the
-    // screen follows at once.
+    // A sort, a clear or a new row height changes the rows without any input to the view: the screen
+    // follows at once.
     void aChangeOfTheTreeIsShownAtOnce_data()
     {
-        QTest::addColumn<bool>("sort");
-        QTest::newRow("sort") << true;
-        QTest::newRow("clear") << false;
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"sort", "clear", "row height"})
+            QTest::newRow(change) << QString(change);
     }
     void aChangeOfTheTreeIsShownAtOnce()
     {
-        QFETCH(bool, sort);
+        QFETCH(QString, change);
         const QImage before = OnScreen(view->viewport());
-        if (sort) {
+        if (change == "sort") {
             tree->OnCompareNodes = [](TBaseVirtualTree *sender, PVirtualNode a, PVirtualNode b, TColumnIndex,
                                       int &result) {
                 result = *sender->GetNodeData<int>(a) - *sender->GetNodeData<int>(b);
             };
             tree->Sort(nullptr, 0, sdDescending);
-        } else {
+        } else if (change == "clear") {
             tree->Clear();
+        } else {
+            tree->SetDefaultNodeHeight(2 * tree->DefaultNodeHeight());
         }
         const QImage after = OnScreen(view->viewport());
         QVERIFY2(after != before, "the list on the screen did not change");

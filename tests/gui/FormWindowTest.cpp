@@ -8,6 +8,7 @@
 #include "forms/Panel.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 using namespace testing_support;
@@ -205,14 +207,24 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
+    void showsItsColourWhereNoControlCoversIt_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("plain") << int{clBlack} << QColor(Qt::black);
+        QTest::newRow("system") << int{clWindow} << QApplication::palette().color(QPalette::Base);
+    }
     void showsItsColourWhereNoControlCoversIt()
     {
+        QFETCH(int, colour);
+        QFETCH(QColor, shown);
+        form->SetColor(colour);
         // Scrolled to the far right and bottom, right of and below the panel is the form's own area.
         window->resize(700, 600);
         QTRY_COMPARE(window->size(), QSize(700, 600));
         const QImage picture = window->grab().toImage();
-        QCOMPARE(picture.pixelColor(650, 550), QColor(Qt::black));
-        QVERIFY(picture.pixelColor(300, 300) != QColor(Qt::black)); // the panel's own colour
+        QCOMPARE(picture.pixelColor(650, 550), shown);
+        QVERIFY(picture.pixelColor(300, 300) != shown); // the panel's own colour
     }
 
     // A style sheet for the whole program, even of one rule, stops palettes from passing down to children:
@@ -249,6 +261,31 @@ private slots:
         }
         QCOMPARE(handle->children().size(), children);
         QCOMPARE(window->windowIcon().cacheKey(), icon);
+    }
+
+    // An icon given on the command line is the first window's, which Qt gives it; a window opened later
+    // has the program's own.
+    void aGivenIconIsTheFirstWindowsOnly()
+    {
+        form.reset();
+        application.reset();
+        const QIcon programs = QApplication::windowIcon();
+        QPixmap given(20, 20);
+        given.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(given));
+        const auto restore = qScopeGuard([&] { QApplication::setWindowIcon(programs); });
+        application =
+            std::make_unique<TApplication>(std::make_unique<platform::qt::QtBackend>(std::nullopt, true));
+        form = std::make_unique<TScrollForm>(Application);
+        TScrollForm later(Application);
+        form->Show();
+        later.Show();
+        QWidget *first = FormPeerOf(form.get())->Widget();
+        QWidget *second = FormPeerOf(&later)->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        const QList<QSize> ownSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        QTRY_COMPARE(second->windowIcon().availableSizes(), ownSizes);
+        QCOMPARE(first->windowIcon().availableSizes(), QList<QSize>{QSize(20, 20)});
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <array>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -327,6 +329,57 @@ private slots:
         QVERIFY2(lightLines >= 1.5, qPrintable(QString::number(lightLines)));
         QVERIFY2(darkLines >= 1.5, qPrintable(QString::number(darkLines)));
         QVERIFY2(darkHeader >= 4.5, qPrintable(QString::number(darkHeader)));
+    }
+
+    // The list's own colour fills it and its font's colour draws the text, plain colours and system ones
+    // alike: these are the list's, not the palette's.
+    void theDeclaredColoursFillTheListAndDrawItsText_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<int>("textColour");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("ink");
+        const QPalette standard = QApplication::style()->standardPalette();
+        QTest::newRow("plain") << 0x00FFFF << 0xFF0000 << QColor(255, 255, 0) << QColor(0, 0, 255);
+        QTest::newRow("system, swapped") << int{clWindowText} << int{clWindow}
+                                         << Role(standard, QPalette::Text) << Role(standard, QPalette::Base);
+    }
+    void theDeclaredColoursFillTheListAndDrawItsText()
+    {
+        QFETCH(int, colour);
+        QFETCH(int, textColour);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, ink);
+        Open(QApplication::style()->standardPalette(), 1);
+        auto *tree = Form1->VirtualStringTree1;
+        tree->SetColor(colour);
+        TFont font = tree->Font();
+        font.Color = textColour;
+        tree->SetFont(font);
+        const QImage rows = Rows();
+        QCOMPARE(rows.pixelColor(100, 3 * 18 + 9).name(), fill.name());
+        // Smoothed, a stroke's pixels lie between the fill and the ink: how far along, or -1 off that line.
+        const auto along = [&](const QColor &c) {
+            const std::array<int, 3> from{fill.red(), fill.green(), fill.blue()};
+            const std::array<int, 3> to{ink.red(), ink.green(), ink.blue()};
+            const std::array<int, 3> seen{c.red(), c.green(), c.blue()};
+            std::size_t widest = 0;
+            for (std::size_t k = 1; k < 3; ++k)
+                if (std::abs(to[k] - from[k]) > std::abs(to[widest] - from[widest]))
+                    widest = k;
+            const double t = double(seen[widest] - from[widest]) / (to[widest] - from[widest]);
+            for (std::size_t k = 0; k < 3; ++k)
+                if (std::abs(from[k] + t * (to[k] - from[k]) - seen[k]) > 12)
+                    return -1.0;
+            return t;
+        };
+        // The first cell's text, right of the tree lines.
+        double deepest = -1;
+        for (int y = 1; y < 17; ++y)
+            for (int x = 18 + 2; x < view->header()->sectionSize(0) - 2; ++x)
+                deepest = std::max(deepest, along(rows.pixelColor(x, y)));
+        QVERIFY2(deepest >= 0.6,
+                 qPrintable(QString("the text is drawn %1 of the way to %2").arg(deepest).arg(ink.name())));
     }
 };
 

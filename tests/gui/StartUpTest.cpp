@@ -184,6 +184,16 @@ private slots:
             QVERIFY2(read({one.c_str(), value}) == CommandLine::Action::Run, name);
             QVERIFY2(read({two.c_str(), value}) == CommandLine::Action::Run, name);
             QVERIFY2(read({one.c_str()}) == CommandLine::Action::Error, name);
+            // After '=' the value is refused as Qt would leave it, saying how the option takes it.
+            const std::string joined = one + "=" + value;
+            const std::vector<const char *> argv{"phonebook", joined.c_str()};
+            const CommandLine withEquals = ReadCommandLine(2, argv.data(), "1.0");
+            if (option == "style" || option == "stylesheet")
+                QVERIFY2(withEquals.action == CommandLine::Action::Run, name);
+            else
+                QCOMPARE(withEquals.text,
+                         "phonebook: '" + joined +
+                             "' takes its value as the next argument (try 'phonebook --help')\n");
         }
         for (const char *name : {"widgetcount", "nograb", "dograb"}) {
             const std::string one = std::string("-") + name;

@@ -30,8 +30,7 @@ struct Note
         Cleared,
         Header,
         Options,
-        Focus,
-        Invalidate
+        Focus
     } kind;
     PVirtualNode node = nullptr; // the parent, the node, or focus's `from`
     PVirtualNode to = nullptr;   // focus's `to`
@@ -43,9 +42,8 @@ struct Note
 
 std::ostream &operator<<(std::ostream &out, const Note &note)
 {
-    static const char *const names[] = {"NodesInserted", "ChildrenReordered", "ExpansionChanged",
-                                        "Cleared",       "HeaderChanged",     "OptionsChanged",
-                                        "FocusChanged",  "Invalidate"};
+    static const char *const names[] = {"NodesInserted", "ChildrenReordered", "ExpansionChanged", "Cleared",
+                                        "HeaderChanged", "OptionsChanged",    "FocusChanged"};
     out << names[note.kind] << '(' << note.node;
     if (note.kind == Note::Inserted)
         out << ", " << note.first << ", " << note.count;
@@ -95,11 +93,6 @@ public:
     {
         notes_.push_back({Note::Focus, from, to});
         CorePeer::FocusChanged(from, to);
-    }
-    void Invalidate() override
-    {
-        notes_.push_back({Note::Invalidate});
-        CorePeer::Invalidate();
     }
 
 private:
