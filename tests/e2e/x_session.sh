@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A private X session for the scripts that drive the real program; sourced, not run.
 #   xsession_start [--wm] [--dbus] [--keep-runtime-dir] [-- XVFB_ARG...]
-#       Xvfb on a display it picks itself (DISPLAY is exported), and a private XDG_RUNTIME_DIR (with
+#       Xvfb on a display it picks itself (DISPLAY is exported; the server keeps what is set on it, with
+#       no reset between clients), and a private XDG_RUNTIME_DIR (with
 #       --keep-runtime-dir only when the caller has none). --wm adds openbox, --dbus a session bus
 #       (DBUS_SESSION_BUS_ADDRESS). Each part gets 10 s to come up.
 #   xsession_start_wm    openbox alone, for a caller that can do without it: returns 1 with the reason
@@ -229,7 +230,9 @@ xsession_start() {
     xsession_dir=$(mktemp -d)
 
     # -displayfd: Xvfb writes the display's number once it accepts connections, so no number can clash.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "$@" \
+    # -noreset: a server resets when its last client leaves, and a client connecting meanwhile is turned
+    # away; the readiness probes come and go while the window manager or the program is still starting.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset "$@" \
         3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
     xsession_xvfb_pid=$!
     _xsession_await Xvfb "$xsession_xvfb_pid" "$xsession_dir/xvfb.log" start _xsession_display_written ||
