@@ -7,7 +7,7 @@
 # the screen. Prints the frame it found.
 # Usage: placement_e2e.sh <phonebook-executable> <WIDTHxHEIGHT> [QT_SCALE_FACTOR]
 #        placement_e2e.sh --bare <phonebook-executable> <WIDTHxHEIGHT> <MONITORS|-> <WORKAREA|-> <WxH+X+Y>
-#   --bare: no window manager (the frame is the client area); the server keeps what is set on it (-noreset).
+#   --bare: no window manager (the frame is the client area); the server keeps what is set on it.
 #   MONITORS, "WxH+X+Y,WxH+X+Y": the screen cut into RandR monitors, the first one primary (it keeps the
 #   screen's output); WORKAREA, "X,Y,W,H": the root's _NET_WORKAREA, as a panel leaves it. The window must
 #   stand exactly at the frame given.
@@ -54,7 +54,7 @@ app_output() {
 }
 
 if [[ -n $bare ]]; then
-    xsession_start --dbus -- -noreset -screen 0 "${screen_w}x${screen_h}x24"
+    xsession_start --dbus -- -screen 0 "${screen_w}x${screen_h}x24"
     if [[ $monitors != - ]]; then
         output=screen
         IFS=, read -ra parts <<<"$monitors"

@@ -38,10 +38,18 @@ while IFS='|' read -r arguments place client; do
     wid=$(find_window Form1)
     wait_until 10 framed || fail "$arguments: the window manager framed no window"
     # The program places its window once it is framed: give it 5 s to get there, then see that it stays.
+    # Where the frame has been on the way, for a failure: each place it was seen at, in seconds from here.
+    trail=
+    last=
+    framed_at=$SECONDS
     # shellcheck disable=SC2317 # run by wait_until
     placed() {
         frame=$(frame_of "$wid") || return 1
         read -r x y w h client_w client_h <<<"$frame"
+        if [[ "${w}x$h at $x,$y" != "$last" ]]; then
+            last="${w}x$h at $x,$y"
+            trail+="; $last after $((SECONDS - framed_at)) s"
+        fi
         read -r want_x want_y <<<"$place"
         want_x=$((${want_x//R/$((screen_w - w))}))
         want_y=$((${want_y//B/$((screen_h - h))}))
@@ -49,7 +57,7 @@ while IFS='|' read -r arguments place client; do
     }
     wait_until 5 placed && sleep 0.5 && placed ||
         fail "'$arguments': the frame is ${w}x$h at $x,$y around a client area of ${client_w}x$client_h;" \
-            "expected at $want_x,$want_y around $client$(app_output)"
+            "expected at $want_x,$want_y around $client (frames seen: ${trail#; })$(app_output)"
     stop_process "$app_pid"
     app_pid=
     echo "ok: '$arguments' -> frame ${w}x$h at $x,$y, client ${client_w}x$client_h"

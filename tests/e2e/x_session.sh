@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A private X session for the scripts that drive the real program; sourced, not run.
 #   xsession_start [--wm] [--dbus] [--keep-runtime-dir] [-- XVFB_ARG...]
-#       Xvfb on a display it picks itself (DISPLAY is exported), and a private XDG_RUNTIME_DIR (with
+#       Xvfb on a display it picks itself (DISPLAY is exported; the server keeps what is set on it, with
+#       no reset between clients), and a private XDG_RUNTIME_DIR (with
 #       --keep-runtime-dir only when the caller has none). --wm adds openbox, --dbus a session bus
 #       (DBUS_SESSION_BUS_ADDRESS). Each part gets 10 s to come up.
 #   xsession_start_wm    openbox alone, for a caller that can do without it: returns 1 with the reason
@@ -53,24 +54,34 @@ stop_process() {
 }
 
 find_window() {
-    local title=$1 seconds=${2:-20} found
+    local title=$1 seconds=${2:-20} found errors search_pid left
+    local end=$((SECONDS + seconds))
     found=$(mktemp)
-    # The search runs aside so that a program dying early fails at once instead of after the timeout.
-    timeout "$seconds" xdotool search --sync --onlyvisible --name "^$title\$" >"$found" 2>/dev/null &
-    local search_pid=$!
+    errors=$(mktemp)
     # shellcheck disable=SC2317 # run by wait_until
     _window_or_exit() {
         [[ -s $found ]] || app_exited || ! kill -0 "$search_pid" 2>/dev/null
     }
-    wait_until $((seconds + 1)) _window_or_exit || true
-    kill "$search_pid" 2>/dev/null || true
-    wait "$search_pid" 2>/dev/null || true
-    local wid
+    # The search runs aside so that a program dying early fails at once instead of after the timeout. A
+    # window that goes while xdotool walks the tree ends it with BadWindow: it is searched for again.
+    while left=$((end - SECONDS)) && [[ $left -gt 0 ]]; do
+        timeout "$left" xdotool search --sync --onlyvisible --name "^$title\$" >"$found" 2>"$errors" &
+        search_pid=$!
+        wait_until $((left + 1)) _window_or_exit || true
+        kill "$search_pid" 2>/dev/null || true
+        wait "$search_pid" 2>/dev/null || true
+        if [[ -s $found ]] || app_exited; then
+            break
+        fi
+        sleep 0.05
+    done
+    local wid last_error
     wid=$(head -n 1 "$found")
-    rm -f "$found"
+    last_error=$(head -n 2 "$errors" | tr '\n' ' ')
+    rm -f "$found" "$errors"
     if [[ -z $wid ]]; then
         app_exited && fail "the program exited before showing a window titled '$title'$(app_output)"
-        fail "no visible window titled '$title' appeared within $seconds s$(app_output)"
+        fail "no visible window titled '$title' appeared within $seconds s${last_error:+ (xdotool: $last_error)}$(app_output)"
     fi
     echo "$wid"
 }
@@ -229,7 +240,9 @@ xsession_start() {
     xsession_dir=$(mktemp -d)
 
     # -displayfd: Xvfb writes the display's number once it accepts connections, so no number can clash.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "$@" \
+    # -noreset: a server resets when its last client leaves, and a client connecting meanwhile is turned
+    # away; the readiness probes come and go while the window manager or the program is still starting.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset "$@" \
         3>"$xsession_dir/display" 2>"$xsession_dir/xvfb.log" &
     xsession_xvfb_pid=$!
     _xsession_await Xvfb "$xsession_xvfb_pid" "$xsession_dir/xvfb.log" start _xsession_display_written ||
