@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 using namespace testing_support;
@@ -250,6 +251,20 @@ private slots:
                            : style == fsUnderline ? line && s.runRow >= p.bottom - 1
                                                   : line && s.runRow > p.top + 1 && s.runRow < p.bottom - 1;
         QVERIFY2(shown, qPrintable(seen));
+    }
+
+    // Text longer than a cell usually is reads whole through the window system's code pages, and no more.
+    void aLongTextReadsWholeThroughTheBackend()
+    {
+        std::string bytes;
+        std::u16string text;
+        for (int i = 0; i < 100; ++i) {
+            bytes += "\xC4\xFB"; // U+D034 in CP949
+            text += u'\uD034';
+        }
+        const WideString read(AnsiString(bytes.c_str()));
+        QCOMPARE(read.Length(), 100);
+        QVERIFY(read.str() == text);
     }
 
     void pressesAppendRowsOfTheSampleEntry()

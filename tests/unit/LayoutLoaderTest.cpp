@@ -165,6 +165,21 @@ TEST_F(LayoutLoader, ControlsWithoutBoundsHaveTheirClassesSize)
     EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 0, 200, 100}));
 }
 
+// Sideways strips: the left one at the left edge, the right one at the right edge, the rest between.
+TEST_F(LayoutLoader, LeftAndRightStripsTakeTheirEdges)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm", "children": [
+        { "object": "Panel", "class": "TPanel", "Align": "alLeft", "Width": 50,
+          "children": [ { "object": "Button", "class": "TButton" } ] },
+        { "object": "Right", "class": "TPanel", "Align": "alRight", "Width": 60 },
+        { "object": "Tree", "class": "TVirtualStringTree", "Align": "alClient" } ] })");
+    const auto *right = dynamic_cast<const TControl *>(form.FindComponent("Right"));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 50, 240}));
+    EXPECT_EQ(right->BoundsRect(), (TRect{260, 0, 60, 240}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{50, 0, 210, 240}));
+}
+
 // A font the form declares before its controls reaches each of them as it is placed, and through them
 // their own controls.
 TEST_F(LayoutLoader, AFormsDeclaredFontReachesTheControlsPlacedOnIt)

@@ -343,6 +343,20 @@ TEST_F(ViewCore, AResizeRepaintsAllOnlyWithFullRepaintOnResize)
     EXPECT_TRUE(h.TakeDirtyRows().empty()) << "the window draws what came into sight";
 }
 
+// With toToggleOnDblClick only the left button's double click toggles, and only a node with children;
+// any other double click is a press.
+TEST_F(ViewCore, ADoubleClickTogglesOnlyWithTheLeftButtonAndOnlyANodeWithChildren)
+{
+    h.tree.TreeOptions().MiscOptions.Include(toToggleOnDblClick);
+    h.tree.SetFocusedNode(c);
+    h.core->MouseDoubleClick(MouseButton::Right, {100, 18 * 1 + 9}); // b
+    EXPECT_TRUE(h.tree.Expanded(b));
+    h.core->MouseDoubleClick(MouseButton::Left, {100, 18 * 0 + 9}); // a, childless
+    EXPECT_EQ(h.tree.FocusedNode(), a);
+    h.core->MouseDoubleClick(MouseButton::Left, {100, 18 * 1 + 9});
+    EXPECT_FALSE(h.tree.Expanded(b));
+}
+
 // Without toFullRepaintOnResize, growing that pulls the content back on either axis moves every pixel.
 TEST(ViewCoreResized, ContentPulledBackOnEitherAxisRepaintsAll)
 {
