@@ -63,6 +63,26 @@ protected:
         driver->Settle();
     }
     int TreeWidth(int column) { return Tree().Header().Column(column).Width; }
+    // A layout's "Columns" read into the showing list, as a form that reads its header again does.
+    void ReadColumns(const char *columns)
+    {
+        const layout::Value read = layout::Parse(columns, "columns");
+        LayoutLoader loader(*Form1, TForm1::Class(), "columns");
+        ASSERT_TRUE(
+            Tree().Header().ReadProperty(PropertyReader(loader, read.members.at(0), "Header.Columns")));
+        driver->Settle();
+    }
+    // Whether the list lets the header start dragging `item`, as the control asks it.
+    bool DragAllowed(int item) const
+    {
+        NMHEADERW begin{};
+        begin.hdr.hwndFrom = driver->Header();
+        begin.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(driver->Header()));
+        begin.hdr.code = HDN_BEGINDRAG;
+        begin.iItem = item;
+        return ::SendMessageW(driver->Window(), WM_NOTIFY, begin.hdr.idFrom,
+                              reinterpret_cast<LPARAM>(&begin)) == FALSE;
+    }
     TVirtualStringTree &Tree() const { return *tree; }
 };
 
@@ -167,14 +187,24 @@ TEST_F(HeaderControl, ColumnsReadAnewReplaceTheHeadersItems)
         SCOPED_TRACE(columns);
         Rebuild();
         ASSERT_EQ(ItemCount(), 3);
-        const layout::Value read = layout::Parse(columns, "columns");
-        LayoutLoader loader(*Form1, TForm1::Class(), "columns");
-        ASSERT_TRUE(
-            Tree().Header().ReadProperty(PropertyReader(loader, read.members.at(0), "Header.Columns")));
-        driver->Settle();
+        ReadColumns(columns);
         Items shown;
         for (int item = 0; item < ItemCount(); ++item)
             shown.emplace_back(ItemText(item), ItemWidth(item));
         EXPECT_EQ(shown, items);
     }
+}
+
+// A drag starts on a column of the tree's while it lets its columns be moved,
+// never on the blank item of a header without columns.
+TEST_F(HeaderControl, OnlyTheTreesOwnColumnsAreDraggedAndOnlyWhereItSaysSo)
+{
+    EXPECT_TRUE(DragAllowed(0));
+    EXPECT_TRUE(DragAllowed(2));
+    EXPECT_FALSE(DragAllowed(3)) << "past the last column";
+    Tree().Header().Options.Exclude(hoDrag);
+    EXPECT_FALSE(DragAllowed(1)) << "without hoDrag";
+    Tree().Header().Options.Include(hoDrag);
+    ReadColumns(R"({"Columns": []})");
+    EXPECT_FALSE(DragAllowed(0)) << "the blank item";
 }
