@@ -375,6 +375,32 @@ private slots:
         QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
     }
 
+    // With both scroll bars shown, Tab still goes from the list to the button and back, and a click on a bar
+    // gives the focus to the list, never to the bar.
+    void theScrollBarsNeverTakeTheFocus()
+    {
+        QScrollBar *const bars[] = {view->verticalScrollBar(), view->horizontalScrollBar()};
+        Press(100);
+        view->header()->resizeSection(0, 3 * view->width());
+        QTRY_VERIFY(bars[0]->isVisible() && bars[1]->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (QWidget *const next : {static_cast<QWidget *>(button), static_cast<QWidget *>(view)}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+        }
+        for (QWidget *const focused : {static_cast<QWidget *>(view), static_cast<QWidget *>(button)}) {
+            for (QScrollBar *const bar : bars) {
+                focused->setFocus();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+            }
+        }
+    }
+
     void pressesPastTheVisibleAreaGrowTheScrollRangeOnly()
     {
         QScrollBar *bar = view->verticalScrollBar();
