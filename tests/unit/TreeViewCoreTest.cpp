@@ -494,6 +494,27 @@ TEST_F(ViewCore, ARowSaysWhereEachCellsPartsGoAndWhatIsHighlighted)
     }
 }
 
+// The focused row is drawn again when the view gains or loses the focus, since its highlight changes;
+// nothing else is.
+TEST_F(ViewCore, GainingOrLosingTheFocusRedrawsTheFocusedRow)
+{
+    h.tree.SetFocusedNode(b0);
+    const ViewRect row{0, 36, 480, 18}; // row 2
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"gaining the focus", [&] { h.core->FocusIn(); }},
+        {"losing it", [&] { h.core->FocusOut(); }},
+        {"gaining it again", [&] { h.core->FocusIn(); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        h.host.dirty.clear();
+        change();
+        ASSERT_FALSE(h.host.dirty.empty());
+        for (const ViewRect &d : h.host.dirty)
+            EXPECT_EQ(d, row);
+    }
+}
+
 TEST_F(ViewCore, HandlerFailuresReachTheHostAndAPaintsOnceAfterIt)
 {
     // A window whose drawing of a row fails, as a handler under it would.
