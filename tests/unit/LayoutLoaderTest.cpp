@@ -209,6 +209,30 @@ TEST_F(LayoutLoader, AFormsDeclaredFontReachesTheControlsPlacedOnIt)
     EXPECT_EQ(form.Tree->Font(), declared);
 }
 
+// Of a control's "Font" and "ParentFont", the later one wins: following the parent again takes its font.
+TEST_F(LayoutLoader, TheLaterOfFontAndParentFontWins)
+{
+    const struct
+    {
+        const char *tree;
+        const char *font;
+    } cases[] = {
+        {R"("Font": { "Name": "Own" }, "ParentFont": true)", "Declared"},
+        {R"("ParentFont": true, "Font": { "Name": "Own" })", "Own"},
+        {R"("Font": { "Name": "Own" }, "ParentFont": false)", "Own"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tree);
+        TTestForm form(&application, std::string(R"({ "object": "TestForm", "class": "TTestForm",
+            "Font": { "Name": "Declared" },
+            "children": [
+            { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+            { "object": "Tree", "class": "TVirtualStringTree", )") +
+                                         c.tree + "} ] }");
+        EXPECT_EQ(form.Tree->Font().Name, c.font);
+    }
+}
+
 // A font set once the controls exist reaches, through every level, the
 // controls that follow their parent's font, and only those.
 TEST_F(LayoutLoader, ALaterFontReachesTheControlsThatFollowTheirParent)
