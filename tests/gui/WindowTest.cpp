@@ -401,6 +401,27 @@ private slots:
         }
     }
 
+    // A bar's thumb is as long, against its trough, as what is in sight against the whole; a click in the
+    // trough past the thumb moves the list by what is in sight, across and down.
+    void aBarsThumbAndTroughShowAndMoveAPage()
+    {
+        QScrollBar *const down = view->verticalScrollBar(), *const across = view->horizontalScrollBar();
+        Press(100);
+        view->header()->resizeSection(0, 3 * view->width());
+        QTRY_VERIFY(down->isVisible() && across->isVisible());
+        QCOMPARE(down->pageStep(), view->viewport()->height());
+        QCOMPARE(across->pageStep(), view->viewport()->width());
+        QTest::mouseClick(down, Qt::LeftButton, {},
+                          QPoint(down->width() / 2, down->height() - down->width() - 4));
+        QTest::mouseClick(across, Qt::LeftButton, {},
+                          QPoint(across->width() - across->height() - 4, across->height() / 2));
+        QCOMPARE(down->value(), view->viewport()->height());
+        QCOMPARE(across->value(), view->viewport()->width());
+        // The row that was a page down is at the top.
+        const int rows = view->viewport()->height() / RowHeight(Form1->VirtualStringTree1);
+        QCOMPARE(view->nodeAt(QPoint(5, 0)), Form1->VirtualStringTree1->GetNodeAtRow(rows));
+    }
+
     void pressesPastTheVisibleAreaGrowTheScrollRangeOnly()
     {
         QScrollBar *bar = view->verticalScrollBar();
