@@ -142,8 +142,8 @@ void QtHeaderView::mouseMoveEvent(QMouseEvent *event)
 
 void QtHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
-    StopWatchingKeys();
     moving_ = false;
+    StopWatchingKeys();
     resizing_ = false;
     if (cancelled_) {
         cancelled_ = false;

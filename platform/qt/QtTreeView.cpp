@@ -128,8 +128,6 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
     // The rows' background is painted in the list's colours of the moment,
     // over nothing Qt fills first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     connectScrollBar(verticalScrollBar(), ScrollAxis::Vertical);
     connectScrollBar(horizontalScrollBar(), ScrollAxis::Horizontal);
 

@@ -115,12 +115,13 @@ public:
         const std::string_view units(reinterpret_cast<const char *>(text.data()),
                                      text.size() * sizeof(char16_t));
         encoder_.convert(units, bytes, [](std::string_view left, std::string &to, std::size_t &used) {
-            // A character the page cannot hold; a surrogate pair is one.
+            // A character the page cannot hold; a surrogate pair is one, a
+            // lone lead takes nothing after it along.
             Put(to, used, "?", 1);
-            char16_t unit = 0;
-            std::memcpy(&unit, left.data(), std::min(left.size(), sizeof unit));
-            const bool pair = unit >= 0xD800 && unit < 0xDC00 && left.size() >= 2 * sizeof unit;
-            return (pair ? 2 : 1) * sizeof unit;
+            char16_t head[2] = {};
+            std::memcpy(head, left.data(), std::min(left.size(), sizeof head));
+            const bool pair = head[0] >= 0xD800 && head[0] < 0xDC00 && head[1] >= 0xDC00 && head[1] < 0xE000;
+            return (pair ? 2 : 1) * sizeof(char16_t);
         });
         return bytes;
     }

@@ -375,6 +375,53 @@ private slots:
         QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
     }
 
+    // With both scroll bars shown, Tab still goes from the list to the button and back, and a click on a bar
+    // gives the focus to the list, never to the bar.
+    void theScrollBarsNeverTakeTheFocus()
+    {
+        QScrollBar *const bars[] = {view->verticalScrollBar(), view->horizontalScrollBar()};
+        Press(100);
+        view->header()->resizeSection(0, 3 * view->width());
+        QTRY_VERIFY(bars[0]->isVisible() && bars[1]->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (QWidget *const next : {static_cast<QWidget *>(button), static_cast<QWidget *>(view)}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+        }
+        for (QWidget *const focused : {static_cast<QWidget *>(view), static_cast<QWidget *>(button)}) {
+            for (QScrollBar *const bar : bars) {
+                focused->setFocus();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+            }
+        }
+    }
+
+    // A bar's thumb is as long, against its trough, as what is in sight against the whole; a click in the
+    // trough past the thumb moves the list by what is in sight, across and down.
+    void aBarsThumbAndTroughShowAndMoveAPage()
+    {
+        QScrollBar *const down = view->verticalScrollBar(), *const across = view->horizontalScrollBar();
+        Press(100);
+        view->header()->resizeSection(0, 3 * view->width());
+        QTRY_VERIFY(down->isVisible() && across->isVisible());
+        QCOMPARE(down->pageStep(), view->viewport()->height());
+        QCOMPARE(across->pageStep(), view->viewport()->width());
+        QTest::mouseClick(down, Qt::LeftButton, {},
+                          QPoint(down->width() / 2, down->height() - down->width() - 4));
+        QTest::mouseClick(across, Qt::LeftButton, {},
+                          QPoint(across->width() - across->height() - 4, across->height() / 2));
+        QCOMPARE(down->value(), view->viewport()->height());
+        QCOMPARE(across->value(), view->viewport()->width());
+        // The row that was a page down is at the top.
+        const int rows = view->viewport()->height() / RowHeight(Form1->VirtualStringTree1);
+        QCOMPARE(view->nodeAt(QPoint(5, 0)), Form1->VirtualStringTree1->GetNodeAtRow(rows));
+    }
+
     void pressesPastTheVisibleAreaGrowTheScrollRangeOnly()
     {
         QScrollBar *bar = view->verticalScrollBar();

@@ -132,6 +132,41 @@ TEST(AnsiCodePageSetting, EachUndefinedByteReadsAsOneReplacement)
         EXPECT_EQ(WideString(AnsiString(c.bytes.c_str())).str(), c.text);
     }
 }
+
+// A character outside the page is one '?' however many units it takes: a surrogate pair is one character,
+// a lone surrogate is one unit and takes nothing after it along.
+TEST(AnsiCodePageSetting, EachCharacterThePageLacksIsOneSubstitute)
+{
+    const char16_t lead = 0xD83D, trail = 0xDE00, firstTrail = 0xDC00;
+    const struct
+    {
+        unsigned codePage;
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {1252, {u'a', lead, trail, u'b'}, "a?b"},
+        {949, {u'a', lead, trail, u'b'}, "a?b"},
+        {1252, {lead, trail, lead, trail}, "??"},
+        {1252, {u'a', lead}, "a?"},
+        {1252, {lead, u'x'}, "?x"},
+        {949, {lead, u'\uB178'}, "?\xB3\xEB"}, // 노
+        {1252, {lead, lead, trail}, "??"},
+        {1252, {firstTrail, u'x'}, "?x"},
+        {1252, {trail, u'x', u'y'}, "?xy"},
+        {1252, {u'a', trail}, "a?"},
+        {1252, {trail, lead, trail}, "??"},
+        {1252, {char16_t{0xD800}, firstTrail, u'x'}, "?x"},       // the first character past the 16-bit range
+        {1252, {char16_t{0xDBFF}, char16_t{0xDFFF}, u'x'}, "?x"}, // the last
+        {1252, {firstTrail, firstTrail}, "??"},
+        {1252, {lead, char16_t{0xE000}}, "??"}, // a private-use character just past the trails
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.codePage) + " " + testing::PrintToString(c.bytes));
+        AnsiCodePage::Set(c.codePage);
+        EXPECT_EQ(AnsiCodePage::Encode(WideString(c.text)).view(), c.bytes);
+    }
+    AnsiCodePage::Set(AnsiCodePage::Default);
+}
 #endif
 
 TEST(AnsiCodePageSetting, WhatThePageCannotHoldIsSubstitutedOneForOne)

@@ -165,6 +165,17 @@ TEST_F(LayoutLoader, ControlsWithoutBoundsHaveTheirClassesSize)
     EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 0, 200, 100}));
 }
 
+// A control may stand partly outside its parent, to the left or above; its size may not be negative.
+TEST_F(LayoutLoader, APositionMayBeNegative)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm", "children": [
+        { "object": "Panel", "class": "TPanel", "children": [
+          { "object": "Button", "class": "TButton", "Left": -10, "Top": -20, "Width": 30, "Height": 40 } ] },
+        { "object": "Tree", "class": "TVirtualStringTree", "Top": -1 } ] })");
+    EXPECT_EQ(form.Button->BoundsRect(), (TRect{-10, -20, 30, 40}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, -1, 200, 100}));
+}
+
 // Sideways strips: the left one at the left edge, the right one at the right edge, the rest between.
 TEST_F(LayoutLoader, LeftAndRightStripsTakeTheirEdges)
 {
@@ -196,6 +207,30 @@ TEST_F(LayoutLoader, AFormsDeclaredFontReachesTheControlsPlacedOnIt)
     EXPECT_EQ(form.Panel->Font(), declared);
     EXPECT_EQ(form.Button->Font(), declared);
     EXPECT_EQ(form.Tree->Font(), declared);
+}
+
+// Of a control's "Font" and "ParentFont", the later one wins: following the parent again takes its font.
+TEST_F(LayoutLoader, TheLaterOfFontAndParentFontWins)
+{
+    const struct
+    {
+        const char *tree;
+        const char *font;
+    } cases[] = {
+        {R"("Font": { "Name": "Own" }, "ParentFont": true)", "Declared"},
+        {R"("ParentFont": true, "Font": { "Name": "Own" })", "Own"},
+        {R"("Font": { "Name": "Own" }, "ParentFont": false)", "Own"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tree);
+        TTestForm form(&application, std::string(R"({ "object": "TestForm", "class": "TTestForm",
+            "Font": { "Name": "Declared" },
+            "children": [
+            { "object": "Panel", "class": "TPanel", "children": [ { "object": "Button", "class": "TButton" } ] },
+            { "object": "Tree", "class": "TVirtualStringTree", )") +
+                                         c.tree + "} ] }");
+        EXPECT_EQ(form.Tree->Font().Name, c.font);
+    }
 }
 
 // A font set once the controls exist reaches, through every level, the
@@ -424,6 +459,14 @@ const FailureCase failureCases[] = {
   ]
 })",
      5, "property Header.Columns: the column positions are not 0..1"},
+    {"NegativeHeight", R"({
+  "object": "TestForm", "class": "TTestForm",
+  "children": [
+    { "object": "Tree", "class": "TVirtualStringTree",
+      "Top": -1, "Height": -1 }
+  ]
+})",
+     5, "property Height: -1 is outside 0.."},
 };
 
 class LayoutLoaderFailure : public ::testing::TestWithParam<FailureCase>

@@ -494,6 +494,53 @@ TEST_F(ViewCore, ARowSaysWhereEachCellsPartsGoAndWhatIsHighlighted)
     }
 }
 
+// The focused row is drawn again when the view gains or loses the focus, since its highlight changes;
+// nothing else is.
+TEST_F(ViewCore, GainingOrLosingTheFocusRedrawsTheFocusedRow)
+{
+    h.tree.SetFocusedNode(b0);
+    const ViewRect row{0, 36, 480, 18}; // row 2
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"gaining the focus", [&] { h.core->FocusIn(); }},
+        {"losing it", [&] { h.core->FocusOut(); }},
+        {"gaining it again", [&] { h.core->FocusIn(); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        h.host.dirty.clear();
+        change();
+        ASSERT_FALSE(h.host.dirty.empty());
+        for (const ViewRect &d : h.host.dirty)
+            EXPECT_EQ(d, row);
+    }
+}
+
+// An appended node changes the rows from its elder sibling, whose line now runs on, down; a first child
+// changes its parent's row, which gains a button. The rows above are not drawn again.
+TEST_F(ViewCore, AnAppendRedrawsFromTheRowItChanges)
+{
+    const struct
+    {
+        const char *what;
+        PVirtualNode parent;
+        int top;
+    } cases[] = {
+        // one after the other
+        {"under an expanded node, after b1 (row 4)", b, 4 * 18},
+        {"at the top level, after c (row 6 now)", nullptr, 6 * 18},
+        {"the first child of a collapsed node (row 0)", a, 0},
+        {"the second child of b0, after b00 (row 3)", b0, 3 * 18},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        h.host.dirty.clear();
+        h.tree.AddChild(c.parent);
+        ASSERT_FALSE(h.host.dirty.empty());
+        for (const ViewRect &d : h.host.dirty)
+            EXPECT_EQ(d, (ViewRect{0, c.top, 480, 180 - c.top}));
+    }
+}
+
 TEST_F(ViewCore, HandlerFailuresReachTheHostAndAPaintsOnceAfterIt)
 {
     // A window whose drawing of a row fails, as a handler under it would.
