@@ -19,6 +19,7 @@
 #endif
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -205,8 +206,9 @@ private slots:
                 QCOMPARE(table->cellAt(row, column), cell); // the same cell comes back
             }
         }
-        QVERIFY(!table->cellAt(3, 0));
-        QVERIFY(!table->cellAt(0, 3));
+        for (const auto &[row, column] :
+             {std::pair(3, 0), std::pair(0, 3), std::pair(-1, 0), std::pair(0, -1)})
+            QVERIFY2(!table->cellAt(row, column), qPrintable(QString("%1, %2").arg(row).arg(column)));
 
         // Another list's cells and headings are none of this one's children.
         TForm1 *other = nullptr;
@@ -365,6 +367,25 @@ private slots:
         application.reset();
         Form1 = nullptr;
         QVERIFY(!QAccessible::accessibleInterface(focused));
+    }
+
+    // Only the list that has the keyboard speaks of its focus; elsewhere the
+    // moved focus still shows as the selected row.
+    void aFocusMovedInAListWithoutTheKeyboardIsNotAnnounced()
+    {
+        Press(3);
+        FocusTheList();
+        QVERIFY(Table()->selectedRows().isEmpty());
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+        ScreenReader reader;
+        PHONEBOOK_REQUIRE(ScreenReader::CanListen(),
+                          "Qt's private platform headers (to switch accessibility on)");
+        auto *tree = Form1->VirtualStringTree1;
+        tree->SetFocusedNode(tree->GetNodeAtRow(1));
+        QApplication::processEvents();
+        QVERIFY(reader.Take(QAccessible::Focus, true).empty());
+        QCOMPARE(Table()->selectedRows(), QList<int>{1});
     }
 
     void enteringTheListAnnouncesItsFocusedCellLast()
