@@ -8,6 +8,8 @@
 #include "forms/Panel.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
@@ -19,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 using namespace testing_support;
@@ -261,6 +264,22 @@ private slots:
         }
         QCOMPARE(handle->children().size(), children);
         QCOMPARE(window->windowIcon().cacheKey(), icon);
+    }
+
+    // A picture given once the window is up is its icon at once, not at a next showing.
+    void anIconGivenToAShownWindowIsItsIconAtOnce()
+    {
+        QTRY_VERIFY(!window->windowIcon().isNull());
+        QImage picture(40, 40, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        FormPeerOf(form.get())
+            ->SetIcon(std::span(reinterpret_cast<const unsigned char *>(png.constData()),
+                                static_cast<std::size_t>(png.size())));
+        QCOMPARE(window->windowIcon().availableSizes(), QList<QSize>{QSize(40, 40)});
+        QCOMPARE(window->windowIcon().pixmap(40, 40).toImage().pixelColor(20, 20), QColor(Qt::red));
     }
 
     // An icon given on the command line is the first window's, which Qt gives it; a window opened later
