@@ -352,11 +352,13 @@ private slots:
         QFETCH(QColor, ink);
         Open(QApplication::style()->standardPalette(), 1);
         auto *tree = Form1->VirtualStringTree1;
+        // Read off the screen, one change at a time: the list, painted before, must paint itself again.
         tree->SetColor(colour);
+        QCOMPARE(OnScreen(view->viewport()).pixelColor(100, 3 * 18 + 9).name(), fill.name());
         TFont font = tree->Font();
         font.Color = textColour;
         tree->SetFont(font);
-        const QImage rows = Rows();
+        const QImage rows = OnScreen(view->viewport());
         QCOMPARE(rows.pixelColor(100, 3 * 18 + 9).name(), fill.name());
         // Smoothed, a stroke's pixels lie between the fill and the ink: how far along, or -1 off that line.
         const auto along = [&](const QColor &c) {
