@@ -236,8 +236,22 @@ private slots:
 
     QImage Fresh() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    void panningShowsItsMarkAtTheAnchorAndNowhereElse_data()
+    {
+        QTest::addColumn<int>("fontColour"); // -1: the system's text colour
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("in the system's text colour") << -1 << QColor();
+        QTest::newRow("in the font's own colour") << 0x0000FF << QColor(Qt::red);
+    }
     void panningShowsItsMarkAtTheAnchorAndNowhereElse()
     {
+        QFETCH(int, fontColour);
+        QFETCH(QColor, ink);
+        if (fontColour >= 0) {
+            TFont font = tree->Font();
+            font.Color = fontColour;
+            tree->SetFont(font);
+        }
         const QPoint anchor(185, behaviour::RowY(4));
         QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
         QVERIFY(view->core().Panning());
@@ -245,7 +259,7 @@ private slots:
         // The mark: a ring a third larger than a row (24 px) centred on the
         // anchor, filled with the list's background, an arrow above and one
         // below the centre, each from 3 to 9 px away, and a dot on it.
-        const QColor text = view->palette().color(QPalette::Text);
+        const QColor text = ink.isValid() ? ink : view->palette().color(QPalette::Text);
         const QColor base = view->palette().color(QPalette::Base);
         const auto shows = [&](const QImage &shot, const QString &when) {
             QVERIFY2(shot.pixelColor(anchor + QPoint(0, -6)) == text,
@@ -256,6 +270,18 @@ private slots:
             for (const int dx : {-8, 8})
                 QVERIFY2(shot.pixelColor(anchor + QPoint(dx, 0)) == base,
                          qPrintable(when + ": the ring is not filled with the list's background"));
+            // Smoothed, the ring's pixels lie near the text's colour, far from the background.
+            const auto near = [&](const QColor &c) {
+                const auto distance = [&](const QColor &a) {
+                    return std::abs(a.red() - text.red()) + std::abs(a.green() - text.green()) +
+                           std::abs(a.blue() - text.blue());
+                };
+                return 4 * distance(c) < distance(base);
+            };
+            for (const QPoint edge : {QPoint(-12, 0), QPoint(11, 0), QPoint(0, -12), QPoint(0, 11)})
+                QVERIFY2(near(shot.pixelColor(anchor + edge)),
+                         qPrintable(when + ": no ring drawn in the text's colour, " +
+                                    shot.pixelColor(anchor + edge).name()));
         };
         shows(OnScreen(view->viewport()), "panning");
 
