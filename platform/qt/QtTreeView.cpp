@@ -334,11 +334,9 @@ void QtTreeView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateHeaderGeometry();
     m_core.SetViewportSize(viewport()->width(), viewport()->height());
-    if (m_tree.Header().ColumnCount() == 0 && m_header->count() > 0) {
-        m_syncingHeader = true;
+    // Without columns the section is no column's: its resize reaches no column.
+    if (m_tree.Header().ColumnCount() == 0 && m_header->count() > 0)
         m_header->resizeSection(0, std::max(TVirtualTreeColumn::DefaultMinWidth, viewport()->width()));
-        m_syncingHeader = false;
-    }
 }
 
 void QtTreeView::scrollContentsBy(int, int)
