@@ -3,13 +3,19 @@
 # show the failure in an error box and no main window, and end with exit code 0 once the box is closed with
 # Enter. The box must show the exception's message in Hangul, its caption and its button, each found by its
 # picture in the face it is drawn in (FindText.exe).
-# Usage: startup_failure_wine.sh <StartUpFailure.exe> <FindText.exe> [screenshot.png]
+# Usage: startup_failure_wine.sh [--long-path] <StartUpFailure.exe> <FindText.exe> [screenshot.png]
+#   --long-path starts a copy whose path is longer than MAX_PATH: the caption still names the program.
 #   Needs WINEPREFIX and DISPLAY as scripts/test-win32.sh sets them. The screenshot of the box is kept
 #   (default: a new file in $TMPDIR).
 set -euo pipefail
 
+long_path=
+if [[ ${1:-} == --long-path ]]; then
+    long_path=1
+    shift
+fi
 if [[ $# -lt 2 || $# -gt 3 ]]; then
-    echo "usage: $0 <StartUpFailure.exe> <FindText.exe> [screenshot.png]" >&2
+    echo "usage: $0 [--long-path] <StartUpFailure.exe> <FindText.exe> [screenshot.png]" >&2
     exit 2
 fi
 exe=$1
@@ -18,6 +24,15 @@ screenshot=${3:-}
 # shellcheck source=tests/win32/wine_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_support.sh"
 [[ -f $exe ]] || fail "no such executable: $exe"
+if [[ -n $long_path ]]; then
+    deep=$work
+    while [[ ${#deep} -lt 300 ]]; do
+        deep+=/$(printf 'd%.0s' {1..60})
+    done
+    mkdir -p "$deep"
+    cp "$exe" "$deep/"
+    exe=$deep/$(basename "$exe")
+fi
 
 start_program "$exe"
 # The box is titled with the program's name.

@@ -303,6 +303,13 @@ TEST_F(FormWindow, ItsScrollBarsDependOnTheSizeAloneAndHoldStill)
         Pump();
     };
     const auto shows = [&](DWORD bit) { return (::GetWindowLongPtrW(window, GWL_STYLE) & bit) != 0; };
+    const auto page = [&](int which) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_PAGE;
+        ::GetScrollInfo(window, which, &info);
+        return static_cast<int>(info.nPage);
+    };
     for (const auto &start : starts)
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " from " << start.name);
@@ -316,6 +323,13 @@ TEST_F(FormWindow, ItsScrollBarsDependOnTheSizeAloneAndHoldStill)
             EXPECT_EQ(client.bottom, c.height - (c.horizontal ? barHeight : 0));
             EXPECT_EQ(form->ClientWidth(), client.right);
             EXPECT_EQ(form->ClientHeight(), client.bottom);
+            // A thumb spans what is in sight, not what the other bar covers: else the last pixels never show.
+            if (c.horizontal) {
+                EXPECT_EQ(page(SB_HORZ), c.width - (c.vertical ? bar : 0));
+            }
+            if (c.vertical) {
+                EXPECT_EQ(page(SB_VERT), c.height - (c.horizontal ? barHeight : 0));
+            }
             // Laid out again at the same size, nothing changes.
             ::SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
             Pump();
