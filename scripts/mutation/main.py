@@ -173,7 +173,11 @@ def main(argv: list[str]) -> int:
     # Every worker's copy is built, the first alone (the others then find its objects in the compiler cache, if
     # there is one), and the suites pass on it before the first mutant.
     backends = sorted({suite.backend for each in suites.values() for suite in each})
+    # The first build and the baseline have the machine to themselves: they take every worker's jobs.
+    alone = arguments.build_jobs * len(workers)
+    workers[0].build_jobs = alone
     _build_all(workers[0], backends, errors)
+    workers[0].build_jobs = arguments.build_jobs
     builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers[1:]]
     for builder in builders:
         builder.start()
@@ -184,9 +188,11 @@ def main(argv: list[str]) -> int:
     # A test that fails on the unmutated copy is left out of the run, and the report says so.
     passing: dict[coverage.Suite, coverage.Suite] = {}
     left_out: list[str] = []
+    workers[0].build_jobs = alone
     for suite in sorted({suite for each in suites.values() for suite in each}, key=str):
         passing[suite], broken = workers[0].baseline(suite)
         left_out += [f"{name} ({suite.backend})" for name in broken]
+    workers[0].build_jobs = arguments.build_jobs
     suites = {s: tuple(passing[suite] for suite in each) for s, each in suites.items()}
     if left_out:
         print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
