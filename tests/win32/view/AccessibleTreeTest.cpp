@@ -335,15 +335,15 @@ TEST_F(AccessibleTree, AnAnswerWithoutAPlaceIsRefusedAndNoAnswerLeavesNothingBeh
     wchar_t earlier[] = L"earlier";
     for (const auto &t : texts) {
         SCOPED_TRACE(t.what);
-        EXPECT_EQ((list_->*t.get)(Child(t.id), nullptr), E_POINTER);
         BSTR text = earlier;
         EXPECT_EQ((list_->*t.get)(Child(t.id), &text), t.result);
         EXPECT_EQ(text, nullptr);
+        EXPECT_EQ((list_->*t.get)(Child(t.id), nullptr), E_POINTER);
     }
-    EXPECT_EQ(list_->get_accChild(Child(1), nullptr), E_POINTER);
     IDispatch *object = reinterpret_cast<IDispatch *>(earlier);
     EXPECT_EQ(list_->get_accChild(Child(1), &object), S_FALSE);
     EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(list_->get_accChild(Child(1), nullptr), E_POINTER);
 
     // A row past the last has neither role nor state.
     using Number = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, VARIANT *);
