@@ -33,13 +33,6 @@ LRESULT Win32TreePeer::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     return result;
 }
 
-void Win32TreePeer::SetFont(const TFont &font)
-{
-    Win32ControlPeer::SetFont(font);
-    if (view_)
-        view_->Repaint();
-}
-
 void Win32TreePeer::DpiChanged()
 {
     Win32ControlPeer::DpiChanged();

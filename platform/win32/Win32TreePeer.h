@@ -19,7 +19,6 @@ public:
     ~Win32TreePeer() override;
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
-    void SetFont(const TFont &font) override;
     void DpiChanged() override;
 
     void NodesInserted(PVirtualNode parent, unsigned first, unsigned count) override;

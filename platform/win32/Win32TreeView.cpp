@@ -200,12 +200,6 @@ void Win32TreeView::SyncHeader()
     core_.FlushScrollBars();
 }
 
-void Win32TreeView::Repaint()
-{
-    const RECT area = RowsArea();
-    ::InvalidateRect(window_, &area, FALSE);
-}
-
 void Win32TreeView::Invalidate(const ViewRect &rect)
 {
     const int top = HeaderHeight();

@@ -38,7 +38,6 @@ public:
 
     // The header's columns, font and scale follow the tree's.
     void SyncHeader();
-    void Repaint();
 
     // What the tree tells its view goes to the core. The accessible object
     // reads where the rows are there: the core's rows area starts below the

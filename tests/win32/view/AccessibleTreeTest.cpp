@@ -315,4 +315,61 @@ TEST_F(AccessibleTree, EveryChangeOfTheRowsTellsAReaderOnce)
     ::UnhookWinEvent(hook);
 }
 
+// A client may give no place for an answer, which is refused, or a place still
+// holding an earlier answer: one with no text or object finds none there after.
+TEST_F(AccessibleTree, AnAnswerWithoutAPlaceIsRefusedAndNoAnswerLeavesNothingBehind)
+{
+    using Getter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR *);
+    const struct
+    {
+        const char *what;
+        Getter get;
+        long id;
+        HRESULT result;
+    } texts[] = {
+        {"value", &IAccessible::get_accValue, 1, DISP_E_MEMBERNOTFOUND},
+        {"shortcut", &IAccessible::get_accKeyboardShortcut, 1, S_FALSE},
+        {"help", &IAccessible::get_accHelp, 1, S_FALSE},
+        {"the list's description", &IAccessible::get_accDescription, CHILDID_SELF, S_FALSE},
+    };
+    wchar_t earlier[] = L"earlier";
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.what);
+        BSTR text = earlier;
+        EXPECT_EQ((list_->*t.get)(Child(t.id), &text), t.result);
+        EXPECT_EQ(text, nullptr);
+        EXPECT_EQ((list_->*t.get)(Child(t.id), nullptr), E_POINTER);
+    }
+    IDispatch *object = reinterpret_cast<IDispatch *>(earlier);
+    EXPECT_EQ(list_->get_accChild(Child(1), &object), S_FALSE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(list_->get_accChild(Child(1), nullptr), E_POINTER);
+
+    // A row past the last has neither role nor state.
+    using Number = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, VARIANT *);
+    for (const Number get : {&IAccessible::get_accRole, &IAccessible::get_accState}) {
+        VARIANT number;
+        number.vt = VT_I4;
+        number.lVal = ROLE_SYSTEM_OUTLINEITEM;
+        EXPECT_EQ((list_->*get)(Child(Count() + 1), &number), E_INVALIDARG);
+        EXPECT_EQ(number.vt, VT_EMPTY);
+    }
+}
+
+// A client still holding the object after the list is gone is told so, and
+// finds no earlier focus or selection left in its place.
+TEST_F(AccessibleTree, AnObjectOutlivingItsListAnswersNothing)
+{
+    Driver().Key(VK_DOWN);
+    PhonebookWindow::TearDown();
+    using Reading = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT *);
+    for (const Reading get : {&IAccessible::get_accFocus, &IAccessible::get_accSelection}) {
+        VARIANT answer;
+        answer.vt = VT_I4;
+        answer.lVal = 1;
+        EXPECT_EQ((list_->*get)(&answer), RPC_E_DISCONNECTED);
+        EXPECT_EQ(answer.vt, VT_EMPTY);
+    }
+}
+
 } // namespace
