@@ -131,15 +131,23 @@ def main(argv: list[str]) -> int:
     gone: list[str] = []
     if arguments.survivors_of:
         # The earlier run's draw, found again by its text: lines may have moved since, or gone as dead code.
-        earlier = report.outcomes(arguments.survivors_of)
-        chosen = [s for s in sites if _key(s) in earlier]
-        found = {_key(s) for s in chosen}
-        gone = [f"{path}: {original}  ->  {mutated}" for path, original, mutated in earlier
-                if (path, original, mutated) not in found]
-        for site in chosen:
-            status, detail = earlier[_key(site)]
-            if status in {"killed", "unbuilt"}:
-                carried.append(Outcome(site, status, detail))
+        # Where a file holds the same mutant more than once, the draw's are paired with today's in line order.
+        by_key: dict[tuple[str, str, str], list[Site]] = {}
+        for site in sites:
+            by_key.setdefault(_key(site), []).append(site)
+        paired: dict[tuple[str, str, str], list[report.Listed]] = {}
+        for listed_before in report.outcomes(arguments.survivors_of):
+            key = (listed_before.path, listed_before.original, listed_before.mutated)
+            paired.setdefault(key, []).append(listed_before)
+        chosen = []
+        for key, before in paired.items():
+            now = by_key.get(key, [])
+            for old, site in zip(sorted(before, key=lambda b: b.line), now):
+                chosen.append(site)
+                if old.status in {"killed", "unbuilt"}:
+                    carried.append(Outcome(site, old.status, old.detail))
+            gone += [f"{b.path}:{b.line}: {b.original}  ->  {b.mutated}" for b in sorted(before, key=lambda b: b.line)[len(now):]]
+        chosen.sort(key=lambda s: (s.path, s.line, s.column, s.replacement))
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
     if arguments.check_equivalents:

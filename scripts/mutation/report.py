@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 from collections import Counter, defaultdict
+from dataclasses import dataclass, replace
 from pathlib import Path
 
 from equivalents import Equivalent
@@ -79,23 +80,33 @@ _SECTIONS = {"== survived": "survived", "== killed": "killed", "== error": "erro
              "== equivalent": "equivalent"}
 
 
-def outcomes(path: Path) -> dict[tuple[str, str, str], tuple[str, str]]:
-    """(file, original line, mutated line) of each mutant an earlier report lists: its status and detail (the
-    tests that killed it, why it is an error, did not build or is equivalent)."""
-    found: dict[tuple[str, str, str], tuple[str, str]] = {}
+@dataclass(frozen=True)
+class Listed:
+    """A mutant as an earlier report lists it: where it was, its text, and what became of it."""
+
+    path: str
+    line: int
+    original: str
+    mutated: str
+    status: str
+    detail: str = ""
+
+
+def outcomes(path: Path) -> list[Listed]:
+    """Each mutant an earlier report lists, in its order: its status and detail (the tests that killed it, why it
+    is an error, did not build or is equivalent)."""
+    found: list[Listed] = []
     status = ""
-    last: tuple[str, str, str] | None = None
     for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("== "):
             status = next((s for head, s in _SECTIONS.items() if line.startswith(head)), "")
-            last = None
-        elif status and line.startswith("    ") and last:
-            found[last] = (status, line.strip().removeprefix("by: ").removeprefix("why: "))
+        elif status and line.startswith("    ") and found and not found[-1].detail:
+            found[-1] = replace(found[-1], detail=line.strip().removeprefix("by: ").removeprefix("why: "))
         elif status and "  ->  " in line:
             where, _, change = line.partition(": ")
             original, _, mutated = change.partition("  ->  ")
-            last = (where.rsplit(":", 1)[0], original.strip(), mutated.strip())
-            found[last] = (status, "")
+            file, _, number = where.rpartition(":")
+            found.append(Listed(file, int(number), original.strip(), mutated.strip(), status))
     return found
 
 

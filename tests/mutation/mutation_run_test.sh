@@ -95,6 +95,6 @@ grep -q "failing on the unmutated code, left out: MachineTest (qt)" "$report" ||
 cp "$report" "$work/before-edit.txt"
 sed -i 's|^static_assert(sizeof(int) >= 4);$|// (the check went)|' "$work/project/Clamp.cpp"
 run --suite ClampTest --jobs 1 --survivors-of "$work/before-edit.txt"
-[[ $(grep -c "^GONE FROM THE CODE, NOT SCORED: Clamp.cpp: static_assert" "$report") -eq 2 ]] || fail "the gone mutants are not named"
+[[ $(grep -c "^GONE FROM THE CODE, NOT SCORED: Clamp.cpp:4: static_assert" "$report") -eq 2 ]] || fail "the gone mutants are not named"
 grep -Eq '^all +1/1 +4 +4 +2 +1 +1 +0 +0 +50\.0%$' "$report" || fail "wrong counts after the edit"
 echo "mutation_run_test: killed, survived, equivalent, error and the sample as expected"
