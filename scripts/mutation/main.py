@@ -3,10 +3,12 @@
 from __future__ import annotations
 
 import argparse
+import contextlib
 import random
 import sys
 import threading
 import time
+from collections.abc import Iterator
 from datetime import datetime, timezone
 from pathlib import Path
 
@@ -97,7 +99,7 @@ def _check_list(arguments: argparse.Namespace, files: list[str], chosen: list[Si
         print(f"mutation-test: {error}", file=sys.stderr)
         return 1
     matched = {e for s in chosen if (e := equivalents.match(s, listed))}
-    stale = [e for e in listed if e not in matched and e.file in files]
+    stale = _stale(listed, matched, files)
     for entry in stale:
         print(f"mutation-test: no site matches the listed {entry.file}: {entry.line}  ->  {entry.mutant}",
               file=sys.stderr)
@@ -105,8 +107,44 @@ def _check_list(arguments: argparse.Namespace, files: list[str], chosen: list[Si
     return 1 if stale else 0
 
 
-def _key(site: Site) -> tuple[str, str, str]:
-    return site.path, site.line_text.strip(), site.mutated_line.strip()
+def _stale(listed: list[equivalents.Equivalent], matched: set[equivalents.Equivalent],
+           files: list[str]) -> list[equivalents.Equivalent]:
+    return [e for e in listed if e not in matched and e.file in files]
+
+
+def _earlier_draw(sites: list[Site], earlier: list[report.Listed]) -> tuple[list[Site], list[Outcome], list[str]]:
+    """An earlier report's draw found again in today's sites by its text (lines may have moved since, or gone as
+    dead code): the sites, the outcomes that stand (kills, mutants that did not build) and the mutants gone.
+    Where a file holds the same mutant more than once, the draw's are paired with today's in line order."""
+    today: dict[tuple[str, str, str], list[Site]] = {}
+    for site in sites:
+        today.setdefault((site.path, site.line_text.strip(), site.mutated_line.strip()), []).append(site)
+    before: dict[tuple[str, str, str], list[report.Listed]] = {}
+    for mutant in sorted(earlier, key=lambda m: m.line):
+        before.setdefault((mutant.path, mutant.original, mutant.mutated), []).append(mutant)
+    chosen: list[Site] = []
+    carried: list[Outcome] = []
+    gone: list[str] = []
+    for key, mutants in before.items():
+        now = today.get(key, [])
+        for mutant, site in zip(mutants, now):
+            chosen.append(site)
+            if mutant.status in {"killed", "unbuilt"}:
+                carried.append(Outcome(site, mutant.status, mutant.detail))
+        gone += [f"{m.path}:{m.line}: {m.original}  ->  {m.mutated}" for m in mutants[len(now):]]
+    chosen.sort(key=lambda s: (s.path, s.line, s.column, s.replacement))
+    return chosen, carried, gone
+
+
+@contextlib.contextmanager
+def _alone(worker: Worker, jobs: int) -> Iterator[None]:
+    """The worker with the machine to itself: every worker's jobs."""
+    own = worker.build_jobs
+    worker.build_jobs = jobs
+    try:
+        yield
+    finally:
+        worker.build_jobs = own
 
 
 def main(argv: list[str]) -> int:
@@ -130,31 +168,14 @@ def main(argv: list[str]) -> int:
     carried: list[Outcome] = []
     gone: list[str] = []
     if arguments.survivors_of:
-        # The earlier run's draw, found again by its text: lines may have moved since, or gone as dead code.
-        # Where a file holds the same mutant more than once, the draw's are paired with today's in line order.
-        by_key: dict[tuple[str, str, str], list[Site]] = {}
-        for site in sites:
-            by_key.setdefault(_key(site), []).append(site)
-        paired: dict[tuple[str, str, str], list[report.Listed]] = {}
-        for listed_before in report.outcomes(arguments.survivors_of):
-            key = (listed_before.path, listed_before.original, listed_before.mutated)
-            paired.setdefault(key, []).append(listed_before)
-        chosen = []
-        for key, before in paired.items():
-            now = by_key.get(key, [])
-            for old, site in zip(sorted(before, key=lambda b: b.line), now):
-                chosen.append(site)
-                if old.status in {"killed", "unbuilt"}:
-                    carried.append(Outcome(site, old.status, old.detail))
-            gone += [f"{b.path}:{b.line}: {b.original}  ->  {b.mutated}" for b in sorted(before, key=lambda b: b.line)[len(now):]]
-        chosen.sort(key=lambda s: (s.path, s.line, s.column, s.replacement))
+        chosen, carried, gone = _earlier_draw(sites, report.outcomes(arguments.survivors_of))
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
     if arguments.check_equivalents:
         to_run = [s for s, _ in equivalent]
         matched = {e for _, e in equivalent}
         whole = arguments.sample is None and not arguments.survivors_of
-        stale = [e for e in listed if whole and e not in matched and e.file in files]
+        stale = _stale(listed, matched, files) if whole else []
         for entry in stale:
             print(f"mutation-test: no site matches the listed {entry.file}: {entry.line}  ->  {entry.mutant}",
                   file=sys.stderr)
@@ -181,11 +202,10 @@ def main(argv: list[str]) -> int:
     # Every worker's copy is built, the first alone (the others then find its objects in the compiler cache, if
     # there is one), and the suites pass on it before the first mutant.
     backends = sorted({suite.backend for each in suites.values() for suite in each})
-    # The first build and the baseline have the machine to themselves: they take every worker's jobs.
+    # The first build and the baseline have the machine to themselves.
     alone = arguments.build_jobs * len(workers)
-    workers[0].build_jobs = alone
-    _build_all(workers[0], backends, errors)
-    workers[0].build_jobs = arguments.build_jobs
+    with _alone(workers[0], alone):
+        _build_all(workers[0], backends, errors)
     builders = [threading.Thread(target=_build_all, args=(w, backends, errors)) for w in workers[1:]]
     for builder in builders:
         builder.start()
@@ -196,11 +216,10 @@ def main(argv: list[str]) -> int:
     # A test that fails on the unmutated copy is left out of the run, and the report says so.
     passing: dict[coverage.Suite, coverage.Suite] = {}
     left_out: list[str] = []
-    workers[0].build_jobs = alone
-    for suite in sorted({suite for each in suites.values() for suite in each}, key=str):
-        passing[suite], broken = workers[0].baseline(suite)
-        left_out += [f"{name} ({suite.backend})" for name in broken]
-    workers[0].build_jobs = arguments.build_jobs
+    with _alone(workers[0], alone):
+        for suite in sorted({suite for each in suites.values() for suite in each}, key=str):
+            passing[suite], broken = workers[0].baseline(suite)
+            left_out += [f"{name} ({suite.backend})" for name in broken]
     suites = {s: tuple(passing[suite] for suite in each) for s, each in suites.items()}
     if left_out:
         print(f"mutation-test: failing on the unmutated code, left out: {', '.join(left_out)}", file=sys.stderr)
