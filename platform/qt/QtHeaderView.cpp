@@ -30,11 +30,6 @@ QtHeaderView::QtHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent
 {
 }
 
-QtHeaderView::~QtHeaderView()
-{
-    StopWatchingKeys();
-}
-
 void QtHeaderView::paintEvent(QPaintEvent *event)
 {
     QHeaderView::paintEvent(event);
@@ -111,7 +106,8 @@ void QtHeaderView::mousePressEvent(QMouseEvent *event)
     resizing_ = left && OnResizeGrip(pressedAt_.x());
     moving_ = left && sectionsMovable() && !resizing_;
     if ((moving_ || resizing_) && !watchingKeys_) {
-        // Keys go to the focused widget, never to the header.
+        // Keys go to the focused widget, never to the header. Qt forgets a
+        // filter deleted while it watches.
         qApp->installEventFilter(this);
         watchingKeys_ = true;
     }
@@ -179,7 +175,7 @@ void QtHeaderView::CancelDrag()
 
 void QtHeaderView::StopWatchingKeys()
 {
-    if (watchingKeys_ && qApp)
+    if (watchingKeys_)
         qApp->removeEventFilter(this);
     watchingKeys_ = false;
 }

@@ -21,7 +21,6 @@ class QtHeaderView final : public QHeaderView
 
 public:
     explicit QtHeaderView(QWidget *parent);
-    ~QtHeaderView() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

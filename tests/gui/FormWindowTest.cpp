@@ -306,6 +306,30 @@ private slots:
         QTRY_COMPARE(second->windowIcon().availableSizes(), ownSizes);
         QCOMPARE(first->windowIcon().availableSizes(), QList<QSize>{QSize(20, 20)});
     }
+
+    // The place given on the command line is the first showing's: once the program moves the window,
+    // hiding and showing it again keeps the program's place.
+    void theUsersPlaceIsTheFirstShowingsOnly()
+    {
+        form.reset();
+        application.reset();
+        application = std::make_unique<TApplication>(
+            std::make_unique<platform::qt::QtBackend>(platform::qt::UserPosition{100, 120}, false));
+        form = std::make_unique<TScrollForm>(Application);
+        form->Show();
+        QWidget *window = FormPeerOf(form.get())->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->frameGeometry().topLeft(), QPoint(100, 120));
+        // The placement is done once the icon it hands on is set.
+        QTRY_VERIFY(!window->windowIcon().isNull());
+        form->SetBounds({300, 200, form->Width(), form->Height()});
+        QTRY_COMPARE(window->frameGeometry().topLeft(), QPoint(300, 200));
+        form->Hide();
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(100);
+        QCOMPARE(window->frameGeometry().topLeft(), QPoint(300, 200));
+    }
 };
 
 int main(int argc, char **argv)

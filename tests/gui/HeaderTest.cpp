@@ -226,6 +226,32 @@ private slots:
         QVERIFY(boxes.Texts().empty());
     }
 
+    // Widths the program sets are shown as set, outside a column's bounds too, with the rows beneath
+    // them: the bounds hold what the user drags.
+    void aWidthTheProgramSetsStaysAsSet()
+    {
+        TVirtualStringTree tree(nullptr);
+        tree.Header().Options.Include(hoVisible);
+        tree.Header().Options.Include(hoColumnResize);
+        TVirtualTreeColumn &narrow = tree.Header().AddColumn();
+        narrow.MinWidth = 60;
+        narrow.Width = 30;
+        TVirtualTreeColumn &wide = tree.Header().AddColumn();
+        wide.MaxWidth = 150;
+        wide.Width = 200;
+        platform::qt::QtTreeView *shown = ViewOf(&tree);
+        QVERIFY(shown);
+        shown->syncHeader();
+        shown->resize(400, 200);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QHeaderView *sections = shown->header();
+        QCOMPARE(sections->sectionSize(0), 30);
+        QCOMPARE(sections->sectionSize(1), 200);
+        QCOMPARE(narrow.Width, 30);
+        QCOMPARE(wide.Width, 200);
+    }
+
 private:
     static void Styles()
     {

@@ -227,18 +227,26 @@ private slots:
         platform::qt::QtTreeView *view = ShowFixture(tree);
         QVERIFY(view);
         const QPoint anchor(200, 90);
-        QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
-        QVERIFY(view->core().Panning());
-        QElapsedTimer clock;
-        clock.start();
-        // 30 px past the dead zone: 240 px a second.
-        QTest::mouseMove(view->viewport(), anchor + QPoint(0, platform::view::PanningMode::DeadZone + 30));
-        QTest::qWait(300);
-        QTest::keyClick(view, Qt::Key_Escape);
-        const qint64 elapsed = clock.elapsed();
-        const std::int64_t moved = view->core().Scroll(platform::view::ScrollAxis::Vertical).Offset();
-        QVERIFY2(moved > 0 && moved <= 240 * elapsed / 1000 + 1,
-                 qPrintable(QString("%1 px in %2 ms").arg(moved).arg(elapsed)));
+        const auto &scroll = view->core().Scroll(platform::view::ScrollAxis::Vertical);
+        // A second pan counts its time from its own start, not from the first one's last step.
+        for (const int pause : {0, 600}) {
+            QTest::qWait(pause);
+            const std::int64_t before = scroll.Offset();
+            QTest::mouseMove(view->viewport(), anchor);
+            QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
+            QVERIFY(view->core().Panning());
+            QElapsedTimer clock;
+            clock.start();
+            // 30 px past the dead zone: 240 px a second.
+            QTest::mouseMove(view->viewport(),
+                             anchor + QPoint(0, platform::view::PanningMode::DeadZone + 30));
+            QTest::qWait(300);
+            QTest::keyClick(view, Qt::Key_Escape);
+            const qint64 elapsed = clock.elapsed();
+            const std::int64_t moved = scroll.Offset() - before;
+            QVERIFY2(moved > 0 && moved <= 240 * elapsed / 1000 + 1,
+                     qPrintable(QString("%1 px in %2 ms after %3 ms").arg(moved).arg(elapsed).arg(pause)));
+        }
     }
 
     // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000
