@@ -22,7 +22,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 using namespace testing_support;
 
@@ -49,7 +51,10 @@ public:
     TButton *First = nullptr;
     TButton *Second = nullptr;
 
-    explicit TScrollForm(TComponent *owner) : TForm(owner) { LoadLayout(Class(), kLayout, "TSCROLLFORM"); }
+    explicit TScrollForm(TComponent *owner, std::string_view layout = kLayout) : TForm(owner)
+    {
+        LoadLayout(Class(), layout, "TSCROLLFORM");
+    }
 
     static const TFormClass &Class()
     {
@@ -129,6 +134,22 @@ private slots:
             QCOMPARE(form->Second->Focused(), button == form->Second);
             QVERIFY(!form->Big->Focused());
         }
+    }
+
+    // A window shown without a focused control gives the focus to its first tab stop, whatever order the
+    // controls were made in.
+    void aWindowComingUpFocusesItsFirstTabStop()
+    {
+        std::string swapped(kLayout);
+        for (const auto &[from, to] : {std::pair{"\"TabOrder\": 0", "\"TabOrder\": 9"},
+                                       std::pair{"\"TabOrder\": 1", "\"TabOrder\": 0"}})
+            swapped.replace(swapped.find(from), std::string_view(from).size(), to);
+        TScrollForm later(Application, swapped);
+        later.Show();
+        QWidget *shown = FormPeerOf(&later)->Widget();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTRY_VERIFY(later.Second->Focused());
+        QVERIFY(!later.First->Focused());
     }
 
     void aControlMovedToAnotherParentKeepsWhetherItShows_data()
