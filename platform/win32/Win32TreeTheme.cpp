@@ -15,21 +15,21 @@ namespace {
 
 // What a part fills its middle with, drawn on a scrap bitmap: styles paint
 // gradients and images that no colour property describes.
-std::optional<COLORREF> DrawnFill(HTHEME theme, int part, int state) noexcept
+std::optional<TColor> DrawnFill(HTHEME theme, int part, int state) noexcept
 {
     constexpr int side = 16;
     HDC screen = ::GetDC(nullptr);
     HDC scrap = ::CreateCompatibleDC(screen);
     const BitmapHandle bitmap(::CreateCompatibleBitmap(screen, side, side));
     ::ReleaseDC(nullptr, screen);
-    std::optional<COLORREF> fill;
+    std::optional<TColor> fill;
     if (scrap && bitmap) {
         const SelectedObject selected(scrap, bitmap.get());
         const RECT box{0, 0, side, side};
         // Where the part lets the list show through, the list's colour shows.
         ::FillRect(scrap, &box, ::GetSysColorBrush(COLOR_WINDOW));
         if (SUCCEEDED(::DrawThemeBackground(theme, scrap, part, state, &box, nullptr)))
-            fill = ::GetPixel(scrap, side / 2, side / 2);
+            fill = static_cast<TColor>(::GetPixel(scrap, side / 2, side / 2));
     }
     if (scrap)
         ::DeleteDC(scrap);
@@ -67,10 +67,7 @@ bool Win32TreeTheme::DrawsSelection(bool focused, COLORREF background) const noe
 {
     if (!theme_ || !::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
         return false;
-    // A style may draw the selection without focus all but white, which
-    // vanishes on a white list once the focus leaves.
-    return focused || (inactiveFill_ && ContrastRatio(*inactiveFill_, background) >=
-                                            platform::backend::MinimumSelectionContrast);
+    return platform::backend::StyleSelectionShows(focused, inactiveFill_, static_cast<TColor>(background));
 }
 
 bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept

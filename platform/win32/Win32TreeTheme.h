@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Color.h"
 #include "win32/Win32Api.h"
 
 #include <uxtheme.h>
@@ -38,7 +39,7 @@ private:
     HWND window_;
     HTHEME theme_ = nullptr;
     // The middle of the style's selection without focus, as it draws it.
-    std::optional<COLORREF> inactiveFill_;
+    std::optional<TColor> inactiveFill_;
 };
 
 } // namespace platform::win32

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using platform::backend::ListColoursOf;
 using platform::backend::ResolveColour;
+using platform::backend::StyleSelectionShows;
 using platform::backend::SystemScheme;
 
 constexpr TColor Rgb(int r, int g, int b)
@@ -123,6 +126,33 @@ TEST(ColourRule, ASelectionWithoutTheFocusTakesTheFirstPairThatStandsApart)
         EXPECT_EQ(colours.staticText, Grey(109));
         EXPECT_EQ(colours.background, c.scheme.window);
         EXPECT_EQ(colours.text, c.scheme.windowText);
+    }
+}
+
+// A style's own selection without the focus shows only where its fill stands 1.5:1 from the list.
+TEST(ColourRule, AStylesSelectionWithoutTheFocusShowsOnlyWhereItStandsApart)
+{
+    const struct
+    {
+        const char *name;
+        bool focused;
+        std::optional<TColor> fill;
+        TColor background;
+        bool shows;
+    } cases[] = {
+        {"focused, fill unknown", true, std::nullopt, clWhite, true},
+        {"focused, fill like the list", true, clWhite, clWhite, true},
+        {"fill unknown", false, std::nullopt, clWhite, false},
+        // Grey 230 is 1.25:1 from white, grey 128 3.95:1.
+        {"all but white", false, Grey(230), clWhite, false},
+        {"mid grey on white", false, Grey(128), clWhite, true},
+        // On black: grey 64 stands 2.03:1, grey 40 1.42:1.
+        {"grey 64 on black", false, Grey(64), clBlack, true},
+        {"grey 40 on black", false, Grey(40), clBlack, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StyleSelectionShows(c.focused, c.fill, c.background), c.shows);
     }
 }
 

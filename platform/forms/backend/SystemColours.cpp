@@ -125,4 +125,10 @@ ListColours ListColoursOf(const SystemScheme &scheme, TColor background, TColor 
     return colours;
 }
 
+bool StyleSelectionShows(bool focused, std::optional<TColor> unfocusedFill, TColor background) noexcept
+{
+    return focused ||
+           (unfocusedFill && ContrastRatio(*unfocusedFill, background) >= MinimumSelectionContrast);
+}
+
 } // namespace platform::backend

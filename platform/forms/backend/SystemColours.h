@@ -2,6 +2,8 @@
 
 #include "forms/Color.h"
 
+#include <optional>
+
 namespace platform::backend {
 
 // Which of the system's colours each part of a window takes. Both backends
@@ -74,5 +76,11 @@ struct ListColours
 // For a list whose declared colour and font colour resolve to `background`
 // and `text` (see ResolveColour).
 ListColours ListColoursOf(const SystemScheme &scheme, TColor background, TColor text) noexcept;
+
+// Whether a visual style's own selection is drawn rather than the list's
+// colours: with the focus, always; without it, only where the style's fill
+// (as the style draws it, when that could be measured) stands apart from the
+// background, since some styles draw it all but white.
+bool StyleSelectionShows(bool focused, std::optional<TColor> unfocusedFill, TColor background) noexcept;
 
 } // namespace platform::backend
