@@ -127,8 +127,7 @@ std::vector<RECT> UpdateBands(HWND window, const RECT &rows)
         if (!buffer.empty() && ::GetRegionData(region, static_cast<DWORD>(buffer.size()), data)) {
             const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
             std::vector<RECT> sorted(rects, rects + data->rdh.nCount);
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const RECT &a, const RECT &b) { return a.top < b.top; });
+            std::ranges::sort(sorted, {}, &RECT::top);
             for (const RECT &r : sorted) {
                 if (!bands.empty() && r.top <= bands.back().bottom) {
                     RECT &last = bands.back();

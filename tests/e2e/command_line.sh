@@ -119,9 +119,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$exe" -platform offscreen
 app_pid=$!
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || fail "-platform offscreen did not reach Qt: $(cat "$work/app.log")"
+# Once started, what Qt says reaches the user at once: this platform's word on the window's raise.
+grep -q "This plugin does not support raise()" "$work/app.log" ||
+    fail "-platform offscreen: Qt's word on the raise did not reach stderr: $(cat "$work/app.log")"
 stop_process "$app_pid"
 app_pid=
-echo "ok: -platform offscreen opens the window without a display"
+echo "ok: -platform offscreen opens the window without a display, and Qt's words while it runs reach stderr"
 
 app_exited() {
     ! kill -0 "$app_pid" 2>/dev/null
