@@ -42,7 +42,9 @@ public:
         char *in = const_cast<char *>(input.data());
         std::size_t inLeft = input.size();
         std::size_t used = out.size();
-        out.resize(used + input.size() * 2 + 8);
+        // Room for as many bytes as come in; where a page writes more, iconv
+        // stops short and the room doubles.
+        out.resize(used + input.size());
         // The last round (no input left) writes what ends a shift state.
         for (bool flushed = false; !flushed;) {
             flushed = inLeft == 0;
@@ -56,7 +58,7 @@ public:
                 continue;
             if (error == E2BIG) {
                 flushed = false;
-                out.resize(out.size() * 2);
+                out.resize(out.size() * 2 + 1); // + 1: from no room at all too
                 continue;
             }
             if (flushed)
@@ -65,8 +67,6 @@ public:
             in += skipped;
             inLeft -= skipped;
             ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            if (out.size() - used < 16)
-                out.resize(out.size() * 2);
         }
         out.resize(used);
     }
