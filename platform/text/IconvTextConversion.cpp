@@ -42,9 +42,6 @@ public:
         char *in = const_cast<char *>(input.data());
         std::size_t inLeft = input.size();
         std::size_t used = out.size();
-        // Room for as many bytes as come in; where a page writes more, iconv
-        // stops short and the room doubles.
-        out.resize(used + input.size());
         // The last round (no input left) writes what ends a shift state.
         for (bool flushed = false; !flushed;) {
             flushed = inLeft == 0;
@@ -57,8 +54,11 @@ public:
             if (done)
                 continue;
             if (error == E2BIG) {
+                // Room for as many bytes as are left to read, and one for
+                // what ends a shift state; a page that writes more for a
+                // character runs short again, as the first round always does.
                 flushed = false;
-                out.resize(out.size() * 2 + 1); // + 1: from no room at all too
+                out.resize(out.size() + inLeft + 1);
                 continue;
             }
             if (flushed)
