@@ -25,10 +25,7 @@ enum class Piece
     Undefined, // the byte 0xFF, which the page never uses; only in bytes read
 };
 
-struct Run
-{
-    std::vector<std::pair<Piece, char32_t>> pieces;
-};
+using Pieces = std::vector<std::pair<Piece, char32_t>>;
 
 rc::Gen<std::pair<Piece, char32_t>> APiece()
 {
@@ -43,11 +40,11 @@ rc::Gen<std::pair<Piece, char32_t>> APiece()
 }
 
 // The text the pieces spell (undefined bytes left out), and that text as the page reads it back.
-std::pair<std::u16string, std::u16string> TextOf(const Run &run)
+std::pair<std::u16string, std::u16string> TextOf(const Pieces &pieces)
 {
     std::u16string text;
     std::u16string readBack;
-    for (const auto &[kind, c] : run.pieces) {
+    for (const auto &[kind, c] : pieces) {
         switch (kind) {
         case Piece::Ascii:
         case Piece::Syllable:
@@ -71,9 +68,7 @@ std::pair<std::u16string, std::u16string> TextOf(const Run &run)
 
 RC_GTEST_PROP(CodePage, AnyHangulAndAsciiGoesThereAndBackPieceByPiece, ())
 {
-    const auto run =
-        *rc::gen::map(rc::gen::container<std::vector<std::pair<Piece, char32_t>>>(APiece()),
-                      [](std::vector<std::pair<Piece, char32_t>> pieces) { return Run{pieces}; });
+    const Pieces run = *rc::gen::container<Pieces>(APiece());
     const auto converter = platform::text::IconvTextConversion().Open(949);
     const auto [text, readBack] = TextOf(run);
 
@@ -82,7 +77,7 @@ RC_GTEST_PROP(CodePage, AnyHangulAndAsciiGoesThereAndBackPieceByPiece, ())
     std::string bytes;
     std::vector<std::size_t> ends{0}; // where the bytes of the first n pieces end
     std::size_t at = 0;
-    for (const auto &[kind, c] : run.pieces) {
+    for (const auto &[kind, c] : run) {
         switch (kind) {
         case Piece::Ascii:
             RC_ASSERT(at < encoded.size());
@@ -116,8 +111,8 @@ RC_GTEST_PROP(CodePage, AnyHangulAndAsciiGoesThereAndBackPieceByPiece, ())
     RC_ASSERT(decoded == readBack);
     // The same converter, its buffer kept, reads the bytes of the first pieces next, onto what `out`
     // already holds.
-    const std::size_t first = *rc::gen::inRange<std::size_t>(0, run.pieces.size() + 1);
-    const Run head{{run.pieces.begin(), run.pieces.begin() + static_cast<std::ptrdiff_t>(first)}};
+    const std::size_t first = *rc::gen::inRange<std::size_t>(0, run.size() + 1);
+    const Pieces head(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(first));
     std::u16string out = u"앞";
     converter->Decode(std::string_view(bytes).substr(0, ends[first]), out);
     std::u16string expected = u"앞";
@@ -125,8 +120,7 @@ RC_GTEST_PROP(CodePage, AnyHangulAndAsciiGoesThereAndBackPieceByPiece, ())
     RC_ASSERT(out == expected);
     RC_CLASSIFY(text.size() > 64, "longer than 64 units");
     const auto has = [&](Piece kind) {
-        return std::any_of(run.pieces.begin(), run.pieces.end(),
-                           [kind](const auto &p) { return p.first == kind; });
+        return std::any_of(run.begin(), run.end(), [kind](const auto &p) { return p.first == kind; });
     };
     RC_CLASSIFY(!has(Piece::Lacking) && !has(Piece::Undefined), "ASCII and Hangul alone");
     RC_CLASSIFY(has(Piece::Lacking), "characters the page lacks");
