@@ -53,7 +53,6 @@ void TCustomForm::LoadLayout(const TFormClass &formClass, std::string_view text,
 
 void TCustomForm::LayoutLoaded()
 {
-    Realign();
     if (auto *peer = FormPeer()) {
         peer->SetScrollExtent(AlignedExtent());
         std::vector<platform::backend::ControlPeer *> chain;

@@ -155,11 +155,13 @@ std::string Describe(std::string_view what)
         return Sanitized(what);
     }
     const std::size_t tokenBegin = open + kLastRead.size();
-    std::size_t tokenEnd = what.rfind("'; expected ");
-    if (tokenEnd == std::string_view::npos || tokenEnd < tokenBegin) {
-        tokenEnd = what.ends_with('\'') && what.size() > tokenBegin ? what.size() - 1 : what.size();
+    // After the token: its closing quote, or "'; expected ..." where the parser names what it wanted.
+    const std::string_view after = what.substr(tokenBegin);
+    std::size_t tokenLength = after.rfind("'; expected ");
+    if (tokenLength == std::string_view::npos) {
+        tokenLength = after.ends_with('\'') ? after.size() - 1 : after.size();
     }
-    std::string_view token = what.substr(tokenBegin, tokenEnd - tokenBegin);
+    std::string_view token = after.substr(0, tokenLength);
     // The lexer does not always restart its token at a line break; earlier lines
     // are noise next to the line we report, and so is the break it stopped at.
     static constexpr std::string_view kLineFeed = "<U+000A>";
@@ -179,7 +181,7 @@ std::string Describe(std::string_view what)
         result += "...";
     }
     result += Sanitized(token);
-    result += Sanitized(what.substr(tokenEnd));
+    result += Sanitized(after.substr(tokenLength));
     return result;
 }
 

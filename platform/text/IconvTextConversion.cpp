@@ -42,7 +42,6 @@ public:
         char *in = const_cast<char *>(input.data());
         std::size_t inLeft = input.size();
         std::size_t used = out.size();
-        out.resize(used + input.size() * 2 + 8);
         // The last round (no input left) writes what ends a shift state.
         for (bool flushed = false; !flushed;) {
             flushed = inLeft == 0;
@@ -55,8 +54,11 @@ public:
             if (done)
                 continue;
             if (error == E2BIG) {
+                // Room for as many bytes as are left to read, and one for
+                // what ends a shift state; a page that writes more for a
+                // character runs short again, as the first round always does.
                 flushed = false;
-                out.resize(out.size() * 2);
+                out.resize(out.size() + inLeft + 1);
                 continue;
             }
             if (flushed)
@@ -65,8 +67,6 @@ public:
             in += skipped;
             inLeft -= skipped;
             ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            if (out.size() - used < 16)
-                out.resize(out.size() * 2);
         }
         out.resize(used);
     }

@@ -4,13 +4,20 @@
 #include "text/TextConversion.h"
 #include "text/WideString.h"
 
+#include "support/HeapInUse.h"
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+using testing_support::HeapBytesInUse;
 
 TEST(AnsiString, EmptyIsTheNullHandle)
 {
@@ -42,6 +49,62 @@ TEST(AnsiString, AssignmentSharesTheText)
     moved = self; // self-assignment keeps the text
     EXPECT_EQ(moved.view(), "02-1234-5678");
     EXPECT_EQ(a.UseCount(), 2);
+}
+
+// However a text changes hands, its buffer goes back to the heap when its last holder lets go, and a
+// holder given another text lets its own go. Measured on the heap itself, which sees the texts while
+// they are held.
+TEST(AnsiString, EveryWayOfLettingGoGivesTheTextBack)
+{
+    const std::optional<std::size_t> start = HeapBytesInUse();
+    if (!start)
+        GTEST_SKIP() << "this C library does not count the heap's bytes";
+    constexpr std::size_t kSize = 64 * 1024;
+    constexpr int kRounds = 32;
+    const std::string text(kSize, 'x');
+    const auto grown = [](std::size_t from) { return static_cast<long long>(*HeapBytesInUse() - from); };
+    {
+        std::vector<AnsiString> held(kRounds, AnsiString(text)); // copies share one buffer
+        for (AnsiString &s : held)
+            s = AnsiString(text);
+        EXPECT_GE(grown(*start), static_cast<long long>(kRounds * kSize));
+    }
+    const struct
+    {
+        const char *name;
+        void (*run)(const std::string &);
+    } cases[] = {
+        {"dropped", [](const std::string &t) { const AnsiString a(t); }},
+        {"copied",
+         [](const std::string &t) {
+             const AnsiString a(t);
+             const AnsiString b = a;
+         }},
+        {"moved",
+         [](const std::string &t) {
+             AnsiString a(t);
+             const AnsiString b = std::move(a);
+         }},
+        {"copied over another",
+         [](const std::string &t) {
+             const AnsiString a(t);
+             AnsiString b(t);
+             b = a;
+         }},
+        {"moved over another",
+         [](const std::string &t) {
+             AnsiString a(t);
+             AnsiString b(t);
+             b = std::move(a);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = *HeapBytesInUse();
+        for (int i = 0; i < kRounds; ++i)
+            c.run(text);
+        EXPECT_LT(grown(before), static_cast<long long>(kSize)) << "bytes not given back";
+    }
 }
 
 TEST(AnsiString, HoldsBytesNotCharacters)

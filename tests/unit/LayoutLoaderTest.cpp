@@ -30,6 +30,7 @@ public:
     {
         LoadLayout(Class(), layout, "TTESTFORM");
     }
+    void LoadAnother(std::string_view layout) { LoadLayout(Class(), layout, "TTESTFORM"); }
 
     void ButtonClick(TObject *Sender) { clickSenders.push_back(Sender); }
     void TreeGetText(TBaseVirtualTree *Sender, PVirtualNode, TColumnIndex Column, TVSTTextType,
@@ -189,6 +190,25 @@ TEST_F(LayoutLoader, LeftAndRightStripsTakeTheirEdges)
     EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 50, 240}));
     EXPECT_EQ(right->BoundsRect(), (TRect{260, 0, 60, 240}));
     EXPECT_EQ(form.Tree->BoundsRect(), (TRect{50, 0, 210, 240}));
+}
+
+// Strips take their height or width as the layout gives it after their alignment; a second layout that
+// only resizes the form lays the same controls out again over the new size, inside the panel's bevel.
+TEST_F(LayoutLoader, StripsFollowTheSizeTheyAreGivenAndTheFormsNextSize)
+{
+    TTestForm form(&application, R"({ "object": "TestForm", "class": "TTestForm", "children": [
+        { "object": "Panel", "class": "TPanel", "Align": "alTop", "Height": 30,
+          "children": [ { "object": "Button", "class": "TButton", "Align": "alRight", "Width": 20 } ] },
+        { "object": "Tree", "class": "TVirtualStringTree", "Align": "alClient" } ] })");
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 320, 30}));
+    EXPECT_EQ(form.Button->BoundsRect(), (TRect{299, 1, 20, 28}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 30, 320, 210}));
+
+    form.LoadAnother(
+        R"({ "object": "TestForm", "class": "TTestForm", "ClientWidth": 400, "ClientHeight": 100 })");
+    EXPECT_EQ(form.Panel->BoundsRect(), (TRect{0, 0, 400, 30}));
+    EXPECT_EQ(form.Button->BoundsRect(), (TRect{379, 1, 20, 28}));
+    EXPECT_EQ(form.Tree->BoundsRect(), (TRect{0, 30, 400, 70}));
 }
 
 // A font the form declares before its controls reaches each of them as it is placed, and through them

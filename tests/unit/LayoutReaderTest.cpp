@@ -291,4 +291,44 @@ TEST(LayoutReader, EchoesTheTokensLastLineAndItsTail)
     }
 }
 
+// A token the lexer choked on where the parser also names what it wanted: the echo ends at the token, and
+// what was expected follows it whole, however long the token.
+TEST(LayoutReader, EchoedTokenStopsWhereWhatWasExpectedBegins)
+{
+    const std::string x23(23, 'x');
+    const struct
+    {
+        std::string text, message;
+    } cases[] = {
+        {"{tru}",
+         "F, line 1, column 5: syntax error: invalid literal; last read: '{tru}'; expected string literal"},
+        {"{\"a\" \"" + std::string(30, 'x') + "\xFF\"}",
+         "F, line 1, column 37: syntax error: invalid string: ill-formed UTF-8 byte; last read: '..." + x23 +
+             "<0xFF>'; expected ':'"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ReadError(c.text, "F"), c.message);
+    }
+}
+
+// Blanks and breaks before the first token: the error names the line and column of what the lexer read
+// last, counted from the text's own first byte even where the bytes before it in memory are breaks.
+TEST(LayoutReader, ErrorsAfterLeadingBlanksNameTheirOwnPlace)
+{
+    const std::string_view afterBreaks = std::string_view("\n\n\n ]").substr(2); // "\n ]"
+    const struct
+    {
+        std::string_view text, where;
+    } cases[] = {
+        {"\n\n]", "F, line 3, column 1: "},
+        {" \r\n\t}", "F, line 2, column 2: "},
+        {"\n  tru\n", "F, line 2, column 5: "},
+        {afterBreaks, "F, line 2, column 2: "},
+    };
+    for (const auto &c : cases) {
+        const std::string message = ReadError(c.text, "F");
+        EXPECT_TRUE(message.starts_with(c.where)) << message;
+    }
+}
+
 } // namespace

@@ -1,26 +1,13 @@
 // The tree's node store on its own: nodes, data areas, records, events.
 #include "tree/Tree.h"
 
+#include "support/HeapInUse.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <tuple>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PHONEBOOK_HEAP_MEASURED 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PHONEBOOK_HEAP_MEASURED 0
-#endif
-#endif
-#if !defined(PHONEBOOK_HEAP_MEASURED) && defined(__GLIBC__)
-#define PHONEBOOK_HEAP_MEASURED 1
-#include <malloc.h>
-#endif
-#ifndef PHONEBOOK_HEAP_MEASURED
-#define PHONEBOOK_HEAP_MEASURED 0
-#endif
 
 namespace {
 
@@ -284,22 +271,11 @@ TEST_F(VirtualTree, NeitherNoNodeNorTheRootIsARow)
     EXPECT_TRUE(tree.IsVisible(a));
 }
 
-// What the heap holds, mapped blocks included.
-std::size_t HeapInUse()
-{
-#if PHONEBOOK_HEAP_MEASURED
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#else
-    return 0;
-#endif
-}
-
 TEST_F(VirtualTree, ClearGivesBackTheMemoryOfEveryNode)
 {
-#if !PHONEBOOK_HEAP_MEASURED
-    GTEST_SKIP() << "no measure of the heap here (a sanitizer's own heap, or no glibc)";
-#endif
+    using testing_support::HeapBytesInUse;
+    if (!HeapBytesInUse())
+        GTEST_SKIP() << "this C library does not count the heap's bytes";
     GiveSize(16);
     const auto fill = [&] {
         for (int i = 0; i < 20000; ++i) {
@@ -311,12 +287,13 @@ TEST_F(VirtualTree, ClearGivesBackTheMemoryOfEveryNode)
     // A first round leaves whatever is allocated once and kept.
     fill();
     tree.Clear();
-    const std::size_t before = HeapInUse();
+    const std::size_t before = *HeapBytesInUse();
     fill();
-    ASSERT_GT(HeapInUse(), before + (std::size_t{2} << 20)) << "the heap measure does not see the nodes";
+    ASSERT_GT(*HeapBytesInUse(), before + (std::size_t{2} << 20))
+        << "the heap measure does not see the nodes";
     tree.Clear();
     // Both the node blocks and every child list: about 4 MB and 1 MB here.
-    EXPECT_LT(HeapInUse(), before + 64 * 1024);
+    EXPECT_LT(*HeapBytesInUse(), before + 64 * 1024);
 }
 
 } // namespace
