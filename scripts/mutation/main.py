@@ -44,6 +44,9 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--survivors-of", type=Path, metavar="REPORT",
                         help="run again the mutants an earlier report of the same draw lists as survived or error, "
                         "or does not list (after new tests); its other outcomes are carried into the new report")
+    parser.add_argument("--resume", type=Path, metavar="REPORT",
+                        help="go on with a run over whole files that stopped early: as --survivors-of, and the "
+                        "sites its report does not reach are run too")
     arguments = parser.parse_args(argv)
     arguments.root = arguments.root.resolve()
     arguments.out = (arguments.out or arguments.root / "build-mutation").resolve()
@@ -56,6 +59,8 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
         parser.error("--at-least needs --sample")
     if arguments.survivors_of and arguments.sample is not None:
         parser.error("--survivors-of runs the earlier report's own draw: drop --sample")
+    if arguments.resume and (arguments.sample is not None or arguments.survivors_of):
+        parser.error("--resume goes on over whole files: drop --sample and --survivors-of")
     return arguments
 
 
@@ -169,12 +174,14 @@ def main(argv: list[str]) -> int:
     gone: list[str] = []
     if arguments.survivors_of:
         chosen, carried, gone = _earlier_draw(sites, report.outcomes(arguments.survivors_of))
+    if arguments.resume:
+        _, carried, gone = _earlier_draw(sites, report.outcomes(arguments.resume))
     listed = equivalents.read(arguments.equivalents)
     equivalent = [(s, e) for s in chosen if (e := equivalents.match(s, listed))]
     if arguments.check_equivalents:
         to_run = [s for s, _ in equivalent]
         matched = {e for _, e in equivalent}
-        whole = arguments.sample is None and not arguments.survivors_of
+        whole = arguments.sample is None and not arguments.survivors_of and not arguments.resume
         stale = _stale(listed, matched, files) if whole else []
         for entry in stale:
             print(f"mutation-test: no site matches the listed {entry.file}: {entry.line}  ->  {entry.mutant}",
@@ -232,6 +239,9 @@ def main(argv: list[str]) -> int:
         listed_but_killed = [o for o in outcomes if o.status == "killed" and equivalents.match(o.site, listed)]
         scored = [o for o in outcomes if not equivalents.match(o.site, listed)]
         drawn = f"a sample of {len(chosen)} of {len(sites)} sites, seed {arguments.seed}" if arguments.sample else "every site"
+        if arguments.resume:
+            drawn = (f"every site, going on from {arguments.resume}: its survivors and errors run again "
+                     f"({carried_over} of its outcomes carried over, {len(gone)} whose line is gone)")
         if arguments.survivors_of:
             drawn = (f"the mutants of {arguments.survivors_of}, its survivors and errors run again "
                      f"({carried_over} of its outcomes carried over, {len(gone)} whose line is gone)")

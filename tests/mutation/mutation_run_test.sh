@@ -71,6 +71,17 @@ grep -Eq '^all +1/1 +6 +6 +2 +1 +1 +0 +2 +50\.0%$' "$report" || fail "wrong coun
 grep -q "(4 of its outcomes carried over, 0 whose line is gone)" "$report" || fail "the carried outcomes are not named"
 grep -q "by: ClampTest (Failed)" "$report" || fail "a carried kill lost what killed it"
 [[ $(grep -c "^\[" "$work/log") -eq 1 ]] || fail "not the error alone run again: $(cat "$work/log")"
+# Going on with a run that stopped before one of its kills: what it reached is carried over, its survivor is
+# run again, and the mutant it did not reach is run.
+awk '/^== killed/ { print; first = 1; next }
+     first && /^[^ ]/ { first = 0; dropping = 1; next }
+     dropping && /^ / { next }
+     { dropping = 0; print }' "$report" >"$work/unfinished.txt"
+[[ $(grep -c "^Clamp.cpp" "$work/unfinished.txt") -eq 5 ]] || fail "the fixture's unfinished report: $(cat "$work/unfinished.txt")"
+run --suite . --jobs 1 --resume "$work/unfinished.txt"
+[[ $(grep -c "^\[" "$work/log") -eq 2 ]] || fail "not the survivor and the unreached mutant run: $(cat "$work/log")"
+grep -Eq '^all +1/1 +6 +6 +2 +1 +1 +0 +2 +50\.0%$' "$report" || fail "wrong counts after going on"
+grep -q "(3 of its outcomes carried over, 0 whose line is gone)" "$report" || fail "the carried outcomes are not named"
 # A failed set-up is an error even where the test would pass on the unmutated code.
 MUTATION_FIXTURE_STATE=$work/setup MUTATION_FIXTURE_FAULT=setup run --suite . --jobs 1
 [[ $(section error) == "Clamp.cpp:10: if (value > high) -> if (value >= high)" ]] || fail "no set-up error"
