@@ -5,9 +5,9 @@
 namespace platform::win32 {
 
 // Layouts give every size at 96 dots per inch; the backend draws them at the
-// density of the window they are in. A top-level window keeps the density it
-// was last laid out for (the system's when it was made, the new monitor's
-// after a move between monitors), and its children go by it.
+// density of the window they are in. A top-level window has the density the
+// system gives it until it is told of a move between monitors, and from then
+// on the one it was last laid out for; its children go by it.
 inline constexpr UINT designDpi = 96;
 
 // The density `window`'s top-level window is laid out for.

@@ -36,7 +36,6 @@ BOOL CALLBACK TellDpiChanged(HWND window, LPARAM)
 Win32FormPeer::Win32FormPeer(TCustomForm &form) : form_(form)
 {
     Adopt(CreateHandledWindow(FormClassName, formStyle, WS_EX_CONTROLPARENT, *this, nullptr));
-    SetLaidOutDpi(Handle(), DpiOf(Handle()));
     content_ = CreateHandledWindow(ContainerClassName, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                    WS_EX_CONTROLPARENT, *this, Handle());
     // No layout here: the window is not sized yet, and telling the form its client area now would

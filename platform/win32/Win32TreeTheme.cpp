@@ -57,22 +57,21 @@ void Win32TreeTheme::Reopen() noexcept
     // classic look stays.
     if (::IsAppThemed())
         theme_ = ::OpenThemeData(window_, L"TREEVIEW");
-    // A fill left from an earlier style is read only where this one defines
-    // the item, and then it is measured anew.
-    if (theme_ && ::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
-        inactiveFill_ = DrawnFill(theme_, TVP_TREEITEM, TREIS_SELECTEDNOTFOCUS);
+    // Read only where the style defines the item; with no style, none.
+    inactiveFill_ = DrawnFill(theme_, TVP_TREEITEM, TREIS_SELECTEDNOTFOCUS);
 }
 
 bool Win32TreeTheme::DrawsSelection(bool focused, COLORREF background) const noexcept
 {
-    if (!theme_ || !::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
+    // No style (a null handle) defines no part.
+    if (!::IsThemePartDefined(theme_, TVP_TREEITEM, 0))
         return false;
     return platform::backend::StyleSelectionShows(focused, inactiveFill_, static_cast<TColor>(background));
 }
 
 bool Win32TreeTheme::PaintExpandButton(HDC dc, POINT centre, bool expanded) const noexcept
 {
-    if (!theme_ || !::IsThemePartDefined(theme_, TVP_GLYPH, 0))
+    if (!::IsThemePartDefined(theme_, TVP_GLYPH, 0))
         return false;
     const int state = expanded ? GLPS_OPENED : GLPS_CLOSED;
     SIZE size{};

@@ -196,7 +196,6 @@ void Win32TreeView::SyncHeader()
     header_.Sync(headerFont_.get());
     FitViewport();
     core_.StructureChanged();
-    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Invalidate(const ViewRect &rect)
@@ -424,8 +423,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SIZE:
+        // Fitting shows the bars, any that waited for the end of the turn too.
         FitViewport();
-        core_.FlushScrollBars();
         return 0;
     case WM_PAINT:
         Paint();

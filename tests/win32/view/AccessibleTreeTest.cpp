@@ -303,6 +303,13 @@ TEST_F(AccessibleTree, EveryChangeOfTheRowsTellsAReaderOnce)
          },
          behaviour::FixtureRoots + 1},
         {"the list cleared", [&] { Tree().Clear(); }, 0},
+        // A refill: the clear's notice waits for the rows that follow it.
+        {"the list cleared and filled again",
+         [&] {
+             Tree().Clear();
+             Tree().AddChild(nullptr), Tree().AddChild(nullptr);
+         },
+         2},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.what);
@@ -354,6 +361,27 @@ TEST_F(AccessibleTree, AnAnswerWithoutAPlaceIsRefusedAndNoAnswerLeavesNothingBeh
         EXPECT_EQ((list_->*get)(Child(Count() + 1), &number), E_INVALIDARG);
         EXPECT_EQ(number.vt, VT_EMPTY);
     }
+
+    // A move that goes nowhere leaves no row where the client looks for one.
+    const struct
+    {
+        const char *what;
+        long direction;
+        long from;
+        HRESULT result;
+    } moves[] = {
+        {"past the last row", NAVDIR_NEXT, Count(), S_FALSE},
+        {"before the first row", NAVDIR_PREVIOUS, 1, S_FALSE},
+        {"into a row", NAVDIR_FIRSTCHILD, 1, S_FALSE},
+        {"from a row past the last", NAVDIR_NEXT, Count() + 1, E_INVALIDARG},
+        {"in no direction", NAVDIR_MAX, 1, E_INVALIDARG},
+    };
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.what);
+        VARIANT end = Child(2);
+        EXPECT_EQ(list_->accNavigate(m.direction, Child(m.from), &end), m.result);
+        EXPECT_EQ(end.vt, VT_EMPTY);
+    }
 }
 
 // A client still holding the object after the list is gone is told so, and
@@ -370,6 +398,9 @@ TEST_F(AccessibleTree, AnObjectOutlivingItsListAnswersNothing)
         EXPECT_EQ((list_->*get)(&answer), RPC_E_DISCONNECTED);
         EXPECT_EQ(answer.vt, VT_EMPTY);
     }
+    VARIANT end = Child(1);
+    EXPECT_EQ(list_->accNavigate(NAVDIR_NEXT, Child(1), &end), RPC_E_DISCONNECTED);
+    EXPECT_EQ(end.vt, VT_EMPTY);
 }
 
 } // namespace

@@ -4,15 +4,17 @@
 // of these lives, this executable's own calls to SystemParametersInfoW (its
 // import table entry) answer that one is, and everything else as before: the
 // program still asks the system in the one way it does on Windows.
+#include "ImportOverride.h"
+
 namespace testing_support {
 
 class HighContrastOverride
 {
 public:
     HighContrastOverride();
-    ~HighContrastOverride();
-    HighContrastOverride(const HighContrastOverride &) = delete;
-    HighContrastOverride &operator=(const HighContrastOverride &) = delete;
+
+private:
+    ImportOverride query_;
 };
 
 } // namespace testing_support

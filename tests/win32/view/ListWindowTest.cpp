@@ -1,6 +1,7 @@
 // The phone book's list window under the system's own messages: what the keys,
 // the mouse, the wheel and the scroll bar do to focus, selection and the view,
 // what each paint asks for, and what it draws.
+#include "ImportOverride.h"
 #include "PhonebookWindow.h"
 #include "behaviour/ViewBehaviourTable.h"
 
@@ -11,6 +12,14 @@
 using namespace testing_support;
 
 namespace {
+
+// What posting answers on Windows while the thread's queue holds all the
+// messages it may (10000): under Wine it never fills.
+BOOL WINAPI PostToAFullQueue(HWND, UINT, WPARAM, LPARAM)
+{
+    ::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
+}
 
 #define EXPECT_DRAWN(problems)                                                                               \
     do {                                                                                                     \
@@ -96,6 +105,25 @@ TEST_F(ListWindow, APressDrawsOnlyTheRowsItChanges)
     EXPECT_EQ(outcome.textRequests, 0u);
     EXPECT_EQ(outcome.vertical.nMax, maxBefore + driver->RowHeight());
     EXPECT_EQ(outcome.topRow, 0u);
+}
+
+// With no room to post the end of its turn, the view does that turn's work at
+// once, and appends after it share one update again once the queue drains.
+TEST_F(ListWindow, AppendsToAFullQueueStillGrowTheRange)
+{
+    Press(100);
+    const int maxBefore = driver->Settle().vertical.nMax;
+    {
+        const ImportOverride full(L"user32.dll", "PostMessageW", reinterpret_cast<void *>(&PostToAFullQueue));
+        Press();
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_RANGE;
+        ::GetScrollInfo(driver->Window(), SB_VERT, &bar);
+        EXPECT_EQ(bar.nMax, maxBefore + driver->RowHeight());
+    }
+    const TreeWindowOutcome outcome = driver->After([&] { Press(2); });
+    EXPECT_EQ(outcome.vertical.nMax, maxBefore + 3 * driver->RowHeight());
 }
 
 TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)

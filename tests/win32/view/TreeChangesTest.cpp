@@ -1,9 +1,12 @@
-// A sort or a clear changes the rows without any input to the window: what
-// the window shows on the screen follows at once, before anything else makes
-// it paint.
+// A sort, a clear or a new header height change the rows without any input to
+// the window: what the window shows on the screen follows at once, before
+// anything else makes it paint.
 #include "CellPicture.h"
 #include "PhonebookWindow.h"
 #include "behaviour/ViewBehaviourTable.h"
+#include "tree/TreePeer.h"
+
+#include <iterator>
 
 using namespace testing_support;
 
@@ -20,13 +23,30 @@ bool SamePixels(const Picture &a, const Picture &b)
     return true;
 }
 
-class TreeChanges : public PhonebookWindow, public ::testing::WithParamInterface<bool>
+const struct
+{
+    const char *name;
+    void (*apply)(TVirtualStringTree &);
+} changes[] = {
+    {"Sort", [](TVirtualStringTree &tree) { tree.Sort(nullptr, 0, sdDescending); }},
+    {"Clear", [](TVirtualStringTree &tree) { tree.Clear(); }},
+    // As a layout's header read into the showing list: the rows move up and
+    // their area grows, more than a resize draws when it draws only what came
+    // into sight.
+    {"ShorterHeader",
+     [](TVirtualStringTree &tree) {
+         tree.TreeOptions().MiscOptions.Exclude(toFullRepaintOnResize);
+         tree.Header().Height -= 10;
+         dynamic_cast<platform::backend::TreePeer &>(*tree.Peer()).HeaderChanged();
+     }},
+};
+
+class TreeChanges : public PhonebookWindow, public ::testing::WithParamInterface<std::size_t>
 {
 };
 
 TEST_P(TreeChanges, AreShownAtOnce)
 {
-    const bool sort = GetParam();
     Rebuild([](TVirtualStringTree &tree) {
         behaviour::InstallFixture(tree);
         tree.OnCompareNodes = [](TBaseVirtualTree *sender, PVirtualNode a, PVirtualNode b, TColumnIndex,
@@ -42,10 +62,7 @@ TEST_P(TreeChanges, AreShownAtOnce)
     ASSERT_TRUE(DrawnCellProblems(cells).empty());
     const Picture before = Picture::OfWindow(driver->Window());
 
-    if (sort)
-        tree->Sort(nullptr, 0, sdDescending);
-    else
-        tree->Clear();
+    changes[GetParam()].apply(*tree);
     // Only what the change itself asked for is painted: reading the rows
     // back (the driver's outcome, the cell check) repaints everything.
     driver->Pump();
@@ -60,7 +77,7 @@ TEST_P(TreeChanges, AreShownAtOnce)
         << "the window on the screen shows not what it draws now";
 }
 
-INSTANTIATE_TEST_SUITE_P(SortAndClear, TreeChanges, ::testing::Values(true, false),
-                         [](const auto &info) { return info.param ? "Sort" : "Clear"; });
+INSTANTIATE_TEST_SUITE_P(RowsAndHeader, TreeChanges, ::testing::Range(std::size_t{0}, std::size(changes)),
+                         [](const auto &info) { return changes[info.param].name; });
 
 } // namespace
