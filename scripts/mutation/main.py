@@ -42,8 +42,8 @@ def _arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--test-timeout", type=int, default=120, help="ctest's timeout for a test without its own")
     parser.add_argument("--check-equivalents", action="store_true", help="run the listed equivalents too")
     parser.add_argument("--survivors-of", type=Path, metavar="REPORT",
-                        help="run again the mutants an earlier report of the same draw lists as survived or error, "
-                        "or does not list (after new tests); its other outcomes are carried into the new report")
+                        help="run again the mutants an earlier report of the same draw lists as survived or error "
+                        "(after new tests); its other outcomes are carried into the new report")
     parser.add_argument("--resume", type=Path, metavar="REPORT",
                         help="go on with a run over whole files that stopped early: as --survivors-of, and the "
                         "sites its report does not reach are run too")
