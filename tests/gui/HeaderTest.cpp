@@ -123,6 +123,23 @@ private slots:
         QCOMPARE(Form1->VirtualStringTree1->Header().Column(0).Position, 2);
     }
 
+    // The rows follow a column the user moves: the screen shows them in the header's new order at once.
+    void theRowsFollowAMovedColumnOnTheScreen()
+    {
+        Form1->Button1->Click();
+        QWidget *area = header->viewport();
+        const QPoint grip(header->sectionSize(0) / 2, 8);
+        const QImage before = OnScreen(view->viewport());
+        QTest::mousePress(area, Qt::LeftButton, {}, grip);
+        for (int x = grip.x() + 40; x < header->length() + 40; x += 40)
+            QTest::mouseMove(area, QPoint(x, 8));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(header->length() + 40, 8));
+        QCOMPARE(VisualOrder(), (std::vector<int>{1, 2, 0}));
+        const QImage after = OnScreen(view->viewport());
+        QVERIFY(after != before);
+        QCOMPARE(after, view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void escapeCancelsADrag()
     {
         QWidget *area = header->viewport();
