@@ -163,8 +163,8 @@ QtTreeView::QtTreeView(TVirtualStringTree &tree, FontCache &fonts, QWidget *pare
         }
         m_core.StructureChanged();
     });
-    // No sync here: a new tree's header is hidden, and the tree tells its
-    // peer of every change to it from then on.
+    // No sync here: a new tree's header is hidden, and the header a layout
+    // gives it, read after the view is made, syncs it.
 }
 
 void QtTreeView::connectScrollBar(QScrollBar *bar, ScrollAxis axis)
