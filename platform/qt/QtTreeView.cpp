@@ -193,11 +193,6 @@ PVirtualNode QtTreeView::nodeAt(const QPoint &point) const
     return m_core.NodeAt({point.x(), point.y()});
 }
 
-void QtTreeView::ensureVisible(PVirtualNode node)
-{
-    m_core.EnsureVisible(node);
-}
-
 void QtTreeView::ShowScrollBars()
 {
     m_showingScrollBars = true;

@@ -45,8 +45,6 @@ public:
     QRect rowRect(std::uint64_t row) const;
     // The node drawn at a viewport point, or null.
     PVirtualNode nodeAt(const QPoint &point) const;
-    // Scrolls as little as needed to bring the node's row into sight.
-    void ensureVisible(PVirtualNode node);
     // A cell's text from the tree; a failure is reported after the paint.
     QString cellText(PVirtualNode node, TColumnIndex column, TVSTTextType type);
     // The same for a paint that draws it at once: no copy, the text lives in

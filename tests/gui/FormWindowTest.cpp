@@ -116,6 +116,21 @@ private slots:
                  qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
     }
 
+    // A shown window the program makes larger stays whole on the screen: it moves as little as that needs.
+    void aShownWindowMadeLargerStaysOnTheScreen()
+    {
+        const QRect area = window->screen()->availableGeometry();
+        const QPoint near(area.right() - 400, area.bottom() - 300);
+        form->SetBounds({near.x(), near.y(), 300, 200});
+        QTRY_COMPARE(window->frameGeometry().topLeft(), near);
+        form->SetBounds({near.x(), near.y(), 600, 450});
+        QTRY_VERIFY2(area.contains(window->frameGeometry()),
+                     qPrintable(QStringLiteral("the frame at %1,%2")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())));
+        QCOMPARE(window->frameGeometry().bottomRight(), area.bottomRight());
+    }
+
     void showingAShownFormBringsItToTheFront()
     {
         if (QGuiApplication::platformName() != "offscreen")
