@@ -116,7 +116,8 @@ private slots:
                  qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
     }
 
-    // A shown window the program makes larger stays whole on the screen: it moves as little as that needs.
+    // A shown window the program makes larger, or moves off every screen, stays whole on the screen: it
+    // moves as little as that needs.
     void aShownWindowMadeLargerStaysOnTheScreen()
     {
         const QRect area = window->screen()->availableGeometry();
@@ -129,6 +130,9 @@ private slots:
                                     .arg(window->frameGeometry().x())
                                     .arg(window->frameGeometry().y())));
         QCOMPARE(window->frameGeometry().bottomRight(), area.bottomRight());
+        // Asked for off every screen, it comes onto the one it is on.
+        form->SetBounds({-5000, -5000, 300, 200});
+        QTRY_COMPARE(window->frameGeometry().topLeft(), area.topLeft());
     }
 
     void showingAShownFormBringsItToTheFront()
