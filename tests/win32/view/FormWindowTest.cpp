@@ -172,6 +172,27 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
 
+// A chain set again, as the tab order changes, stands instead of the one before: Tab visits each control
+// once, in the new order.
+TEST_F(FormWindow, ASecondTabChainReplacesTheFirst)
+{
+    auto &peer = dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer());
+    peer.SetTabChain({form->Third->Peer(), form->First->Peer()});
+    ::SetFocus(WindowOf(*form->Third));
+    const struct
+    {
+        bool shift;
+        const TButton *to;
+    } steps[] = {{false, form->First}, {false, form->Third}, {true, form->First}, {true, form->Third}};
+    for (const auto &[shift, to] : steps) {
+        EXPECT_TRUE(shift ? Tab({VK_SHIFT}) : Tab());
+        EXPECT_EQ(::GetFocus(), WindowOf(*to)) << (shift ? "Shift+Tab" : "Tab") << " to " << to->Name();
+    }
+    ::SetFocus(window);
+    EXPECT_TRUE(Tab());
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third)) << "Tab from outside starts at the new first";
+}
+
 // Enter on the focused button clicks it, as the message loop hands the key to the button first; Enter with
 // Shift, Ctrl or Alt held does not.
 TEST_F(FormWindow, EnterClicksTheButtonButNotWithAModifier)
