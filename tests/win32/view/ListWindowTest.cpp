@@ -98,6 +98,30 @@ TEST_F(ListWindow, APressDrawsOnlyTheRowsItChanges)
     EXPECT_EQ(outcome.topRow, 0u);
 }
 
+// Two dirty rectangles, one's top at the other's bottom, of different widths so
+// the system keeps them apart: the rows they cross are drawn once each, asked
+// once per column, wherever the shared edge falls in a row.
+TEST_F(ListWindow, RowsUnderTouchingDirtyRectanglesAreDrawnOnce)
+{
+    Press(10);
+    driver->Settle();
+    const HWND window = driver->Window();
+    const RECT rows = driver->RowsArea();
+    const int h = driver->RowHeight();
+    for (const int edge : {2 * h + 1, 2 * h + h / 2, 3 * h - 1, 3 * h}) {
+        SCOPED_TRACE(testing::Message()
+                     << "shared edge " << edge << " px into the rows, rows " << h << " px");
+        const RECT above{rows.left, rows.top + h + 1, rows.right, rows.top + edge};
+        const RECT below{rows.left + 1, rows.top + edge, rows.right, rows.top + 4 * h - 1};
+        const TreeWindowOutcome outcome = driver->After([&] {
+            ::InvalidateRect(window, &above, FALSE);
+            ::InvalidateRect(window, &below, FALSE);
+        });
+        EXPECT_EQ(outcome.repaintedRows, (std::set<std::uint64_t>{1, 2, 3}));
+        EXPECT_EQ(outcome.textRequests, 9u);
+    }
+}
+
 TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)
 {
     Press(200);
