@@ -214,9 +214,6 @@ void Win32TreeView::Scrolled(int dx, int dy)
         ::InvalidateRect(window_, &rows, FALSE);
     else
         ::ScrollWindowEx(window_, dx, dy, &rows, &rows, nullptr, nullptr, SW_INVALIDATE);
-    // The header moves with the columns at once, not a turn later.
-    if (dx != 0)
-        LayoutHeader();
 }
 
 void Win32TreeView::ShowScrollBars()

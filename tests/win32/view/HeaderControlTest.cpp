@@ -148,6 +148,27 @@ TEST_F(HeaderControl, TheRowsFollowAWidthTheUserGives)
     EXPECT_EQ(range(), 900 + 200 + 70);
 }
 
+// The header moves with the columns as the list scrolls sideways, within the
+// scroll's own message, not a turn of the message loop later.
+TEST_F(HeaderControl, TheHeaderScrollsWithTheColumnsAtOnce)
+{
+    UserSets(0, HDI_WIDTH, 900);
+    const HWND list = driver->Window();
+    const auto headerLeft = [&] {
+        RECT place{};
+        ::GetWindowRect(driver->Header(), &place);
+        ::MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT *>(&place), 2);
+        return place.left;
+    };
+    for (const WORD request : {SB_LINERIGHT, SB_PAGERIGHT, SB_RIGHT, SB_LINELEFT, SB_LEFT}) {
+        SCOPED_TRACE(testing::Message() << "scroll request " << request);
+        ::SendMessageW(list, WM_HSCROLL, MAKEWPARAM(request, 0), 0);
+        const int position = ::GetScrollPos(list, SB_HORZ);
+        EXPECT_EQ(request == SB_LEFT, position == 0);
+        EXPECT_EQ(headerLeft(), -position);
+    }
+}
+
 // A taller header leaves the rows less room: a page is what is left.
 TEST_F(HeaderControl, ATallerHeaderShortensThePage)
 {
