@@ -196,7 +196,6 @@ void Win32TreeView::SyncHeader()
     header_.Sync(headerFont_.get());
     FitViewport();
     core_.StructureChanged();
-    core_.FlushScrollBars();
 }
 
 void Win32TreeView::Invalidate(const ViewRect &rect)
