@@ -169,6 +169,32 @@ TEST_F(HeaderControl, TheHeaderScrollsWithTheColumnsAtOnce)
     }
 }
 
+// Rows that just fit: a column widened past the view brings the horizontal
+// bar, whose room they then lack, so the vertical bar comes too; narrowed
+// again, both go.
+TEST_F(HeaderControl, EachBarFollowsTheRoomTheOtherLeaves)
+{
+    const int h = driver->RowHeight();
+    FitRowsArea(600, 8 * h);
+    Press(8);
+    driver->Settle();
+    const HWND list = driver->Window();
+    const auto shows = [&](LONG bar) { return (::GetWindowLongW(list, GWL_STYLE) & bar) != 0; };
+    const struct
+    {
+        int width;
+        bool bars;
+    } steps[] = {{900, true}, {200, false}, {900, true}};
+    for (const auto &[width, bars] : steps) {
+        SCOPED_TRACE(testing::Message() << "first column " << width << " px");
+        UserSets(0, HDI_WIDTH, width);
+        EXPECT_EQ(shows(WS_HSCROLL), bars);
+        EXPECT_EQ(shows(WS_VSCROLL), bars);
+        const RECT rows = driver->RowsArea();
+        EXPECT_EQ(rows.bottom - rows.top < 8 * h, bars);
+    }
+}
+
 // A taller header leaves the rows less room: a page is what is left.
 TEST_F(HeaderControl, ATallerHeaderShortensThePage)
 {
