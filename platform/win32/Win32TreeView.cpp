@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -125,10 +126,9 @@ std::vector<RECT> UpdateBands(HWND window, const RECT &rows)
         std::vector<char> buffer(::GetRegionData(region, 0, nullptr));
         auto *data = reinterpret_cast<RGNDATA *>(buffer.data());
         if (!buffer.empty() && ::GetRegionData(region, static_cast<DWORD>(buffer.size()), data)) {
+            // A region holds its rectangles in bands, top to bottom.
             const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
-            std::vector<RECT> sorted(rects, rects + data->rdh.nCount);
-            std::ranges::sort(sorted, {}, &RECT::top);
-            for (const RECT &r : sorted) {
+            for (const RECT &r : std::span(rects, data->rdh.nCount)) {
                 if (!bands.empty() && r.top <= bands.back().bottom) {
                     RECT &last = bands.back();
                     last = {std::min(last.left, r.left), last.top, std::max(last.right, r.right),

@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace testing_support;
 
@@ -108,18 +109,19 @@ TEST_F(ListWindow, RowsUnderTouchingDirtyRectanglesAreDrawnOnce)
     const HWND window = driver->Window();
     const RECT rows = driver->RowsArea();
     const int h = driver->RowHeight();
-    for (const int edge : {2 * h + 1, 2 * h + h / 2, 3 * h - 1, 3 * h}) {
-        SCOPED_TRACE(testing::Message()
-                     << "shared edge " << edge << " px into the rows, rows " << h << " px");
-        const RECT above{rows.left, rows.top + h + 1, rows.right, rows.top + edge};
-        const RECT below{rows.left + 1, rows.top + edge, rows.right, rows.top + 4 * h - 1};
-        const TreeWindowOutcome outcome = driver->After([&] {
-            ::InvalidateRect(window, &above, FALSE);
-            ::InvalidateRect(window, &below, FALSE);
-        });
-        EXPECT_EQ(outcome.repaintedRows, (std::set<std::uint64_t>{1, 2, 3}));
-        EXPECT_EQ(outcome.textRequests, 9u);
-    }
+    for (const int edge : {2 * h + 1, 2 * h + h / 2, 3 * h - 1, 3 * h})
+        for (const bool belowFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "shared edge " << edge << " px into the rows, rows " << h
+                                            << " px" << (belowFirst ? ", the lower made dirty first" : ""));
+            const RECT above{rows.left, rows.top + h + 1, rows.right, rows.top + edge};
+            const RECT below{rows.left + 1, rows.top + edge, rows.right, rows.top + 4 * h - 1};
+            const TreeWindowOutcome outcome = driver->After([&] {
+                for (const RECT *r : belowFirst ? std::array{&below, &above} : std::array{&above, &below})
+                    ::InvalidateRect(window, r, FALSE);
+            });
+            EXPECT_EQ(outcome.repaintedRows, (std::set<std::uint64_t>{1, 2, 3}));
+            EXPECT_EQ(outcome.textRequests, 9u);
+        }
 }
 
 TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)
