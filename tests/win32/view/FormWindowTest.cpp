@@ -172,6 +172,33 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
 
+// Tab and Shift+Tab pass over a control in the chain that is hidden or disabled.
+TEST_F(FormWindow, TabPassesOverHiddenAndDisabledControls)
+{
+    const HWND second = WindowOf(*form->Second);
+    const struct
+    {
+        const char *what;
+        void (*apply)(TButton &, HWND);
+        void (*undo)(TButton &, HWND);
+    } cases[] = {
+        {"hidden", [](TButton &b, HWND) { b.SetVisible(false); },
+         [](TButton &b, HWND) { b.SetVisible(true); }},
+        {"disabled", [](TButton &, HWND w) { ::EnableWindow(w, FALSE); },
+         [](TButton &, HWND w) { ::EnableWindow(w, TRUE); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.apply(*form->Second, second);
+        ::SetFocus(WindowOf(*form->First));
+        EXPECT_TRUE(Tab());
+        EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
+        EXPECT_TRUE(Tab({VK_SHIFT}));
+        EXPECT_EQ(::GetFocus(), WindowOf(*form->First));
+        c.undo(*form->Second, second);
+    }
+}
+
 // A chain set again, as the tab order changes, stands instead of the one before: Tab visits each control
 // once, in the new order.
 TEST_F(FormWindow, ASecondTabChainReplacesTheFirst)
