@@ -214,6 +214,23 @@ TEST_F(HeaderControl, ATallerHeaderShortensThePage)
     EXPECT_EQ(page(), rows.bottom - rows.top);
 }
 
+// A header the tree does not show is hidden, not left as a window of no
+// height that a screen reader would still find; shown again, it comes back.
+TEST_F(HeaderControl, AHeaderTheTreeHidesIsNoVisibleWindow)
+{
+    for (const bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+            Tree().Header().Options.Include(hoVisible);
+        else
+            Tree().Header().Options.Exclude(hoVisible);
+        dynamic_cast<platform::backend::TreePeer &>(*Tree().Peer()).HeaderChanged();
+        driver->Settle();
+        EXPECT_EQ(::IsWindowVisible(driver->Header()) != 0, shown);
+        EXPECT_EQ(driver->RowsArea().top > 0, shown);
+    }
+}
+
 // A layout's columns read into the list while it shows, as a form that reads
 // its header again does: the header holds those columns and no others, and an
 // empty list of columns leaves the one blank item the header keeps.
