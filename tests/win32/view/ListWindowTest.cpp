@@ -49,6 +49,30 @@ TEST_F(ListWindow, AClickBelowTheLastRowSelectsNothing)
     EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{2});
 }
 
+// A click on a row, a right click and a middle click take the keyboard focus
+// from the button that had it.
+TEST_F(ListWindow, AClickOnARowTakesTheFocus)
+{
+    Press(3);
+    driver->Settle();
+    const POINT at = driver->CellPoint(1, 1);
+    const struct
+    {
+        UINT down, up;
+        WPARAM keys;
+    } clicks[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                  {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+                  {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+    for (const auto &[down, up, keys] : clicks) {
+        SCOPED_TRACE(testing::Message() << "button message " << down);
+        ::SetFocus(WindowOf(*Form1->Button1));
+        ASSERT_NE(::GetFocus(), driver->Window());
+        driver->Press(down, at, keys);
+        driver->Press(up, at);
+        EXPECT_EQ(::GetFocus(), driver->Window());
+    }
+}
+
 TEST_F(ListWindow, DraggingTheThumbToTheEndShowsTheLastRow)
 {
     // Forty rows are the behaviour table's; these many count the thumb's steps coarsely.
