@@ -281,7 +281,7 @@ void Win32TreeView::TakeFocus()
 bool Win32TreeView::KeyDown(WPARAM key)
 {
     const std::optional<ViewKey> viewKey = ViewKeyOf(key);
-    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0};
     return viewKey && core_.KeyDown(*viewKey, modifiers);
 }
 
