@@ -537,8 +537,7 @@ void QtTreeView::RequestTurnEnd()
 
 void QtTreeView::keyPressEvent(QKeyEvent *event)
 {
-    const KeyModifiers modifiers{event->modifiers().testFlag(Qt::ControlModifier),
-                                 event->modifiers().testFlag(Qt::ShiftModifier)};
+    const KeyModifiers modifiers{event->modifiers().testFlag(Qt::ControlModifier)};
     if (m_core.KeyDown(KeyOf(event->key()), modifiers))
         event->accept();
     else

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -125,10 +126,9 @@ std::vector<RECT> UpdateBands(HWND window, const RECT &rows)
         std::vector<char> buffer(::GetRegionData(region, 0, nullptr));
         auto *data = reinterpret_cast<RGNDATA *>(buffer.data());
         if (!buffer.empty() && ::GetRegionData(region, static_cast<DWORD>(buffer.size()), data)) {
+            // A region holds its rectangles in bands, top to bottom.
             const auto *rects = reinterpret_cast<const RECT *>(data->Buffer);
-            std::vector<RECT> sorted(rects, rects + data->rdh.nCount);
-            std::ranges::sort(sorted, {}, &RECT::top);
-            for (const RECT &r : sorted) {
+            for (const RECT &r : std::span(rects, data->rdh.nCount)) {
                 if (!bands.empty() && r.top <= bands.back().bottom) {
                     RECT &last = bands.back();
                     last = {std::min(last.left, r.left), last.top, std::max(last.right, r.right),
@@ -213,9 +213,6 @@ void Win32TreeView::Scrolled(int dx, int dy)
         ::InvalidateRect(window_, &rows, FALSE);
     else
         ::ScrollWindowEx(window_, dx, dy, &rows, &rows, nullptr, nullptr, SW_INVALIDATE);
-    // The header moves with the columns at once, not a turn later.
-    if (dx != 0)
-        LayoutHeader();
 }
 
 void Win32TreeView::ShowScrollBars()
@@ -284,7 +281,7 @@ void Win32TreeView::TakeFocus()
 bool Win32TreeView::KeyDown(WPARAM key)
 {
     const std::optional<ViewKey> viewKey = ViewKeyOf(key);
-    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0};
     return viewKey && core_.KeyDown(*viewKey, modifiers);
 }
 

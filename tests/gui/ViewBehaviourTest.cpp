@@ -79,8 +79,6 @@ public:
         Qt::KeyboardModifiers held;
         if (modifiers.control)
             held |= Qt::ControlModifier;
-        if (modifiers.shift)
-            held |= Qt::ShiftModifier;
         QTest::keyClick(view, keys.at(key), held);
     }
     static Qt::MouseButton QtButton(behaviour::MouseButton button)

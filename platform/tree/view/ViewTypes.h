@@ -44,12 +44,11 @@ enum class ViewKey
     Other,
 };
 
-// The modifier keys held with a key; Shift changes nothing in a list that
-// selects one node.
+// The modifier keys held with a key that change what it does: Shift changes
+// nothing in a list that selects one node.
 struct KeyModifiers
 {
     bool control = false;
-    bool shift = false;
 };
 
 enum class MouseButton

@@ -172,6 +172,54 @@ TEST_F(FormWindow, TabAndShiftTabGoRoundItsControlsAndCtrlTabIsNotItsOwn)
     EXPECT_FALSE(dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer()).PreTranslateMessage(other));
 }
 
+// Tab and Shift+Tab pass over a control in the chain that is hidden or disabled.
+TEST_F(FormWindow, TabPassesOverHiddenAndDisabledControls)
+{
+    const HWND second = WindowOf(*form->Second);
+    const struct
+    {
+        const char *what;
+        void (*apply)(TButton &, HWND);
+        void (*undo)(TButton &, HWND);
+    } cases[] = {
+        {"hidden", [](TButton &b, HWND) { b.SetVisible(false); },
+         [](TButton &b, HWND) { b.SetVisible(true); }},
+        {"disabled", [](TButton &, HWND w) { ::EnableWindow(w, FALSE); },
+         [](TButton &, HWND w) { ::EnableWindow(w, TRUE); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.apply(*form->Second, second);
+        ::SetFocus(WindowOf(*form->First));
+        EXPECT_TRUE(Tab());
+        EXPECT_EQ(::GetFocus(), WindowOf(*form->Third));
+        EXPECT_TRUE(Tab({VK_SHIFT}));
+        EXPECT_EQ(::GetFocus(), WindowOf(*form->First));
+        c.undo(*form->Second, second);
+    }
+}
+
+// A chain set again, as the tab order changes, stands instead of the one before: Tab visits each control
+// once, in the new order.
+TEST_F(FormWindow, ASecondTabChainReplacesTheFirst)
+{
+    auto &peer = dynamic_cast<platform::win32::Win32FormPeer &>(*form->Peer());
+    peer.SetTabChain({form->Third->Peer(), form->First->Peer()});
+    ::SetFocus(WindowOf(*form->Third));
+    const struct
+    {
+        bool shift;
+        const TButton *to;
+    } steps[] = {{false, form->First}, {false, form->Third}, {true, form->First}, {true, form->Third}};
+    for (const auto &[shift, to] : steps) {
+        EXPECT_TRUE(shift ? Tab({VK_SHIFT}) : Tab());
+        EXPECT_EQ(::GetFocus(), WindowOf(*to)) << (shift ? "Shift+Tab" : "Tab") << " to " << to->Name();
+    }
+    ::SetFocus(window);
+    EXPECT_TRUE(Tab());
+    EXPECT_EQ(::GetFocus(), WindowOf(*form->Third)) << "Tab from outside starts at the new first";
+}
+
 // Enter on the focused button clicks it, as the message loop hands the key to the button first; Enter with
 // Shift, Ctrl or Alt held does not.
 TEST_F(FormWindow, EnterClicksTheButtonButNotWithAModifier)

@@ -148,6 +148,53 @@ TEST_F(HeaderControl, TheRowsFollowAWidthTheUserGives)
     EXPECT_EQ(range(), 900 + 200 + 70);
 }
 
+// The header moves with the columns as the list scrolls sideways, within the
+// scroll's own message, not a turn of the message loop later.
+TEST_F(HeaderControl, TheHeaderScrollsWithTheColumnsAtOnce)
+{
+    UserSets(0, HDI_WIDTH, 900);
+    const HWND list = driver->Window();
+    const auto headerLeft = [&] {
+        RECT place{};
+        ::GetWindowRect(driver->Header(), &place);
+        ::MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT *>(&place), 2);
+        return place.left;
+    };
+    for (const WORD request : {SB_LINERIGHT, SB_PAGERIGHT, SB_RIGHT, SB_LINELEFT, SB_LEFT}) {
+        SCOPED_TRACE(testing::Message() << "scroll request " << request);
+        ::SendMessageW(list, WM_HSCROLL, MAKEWPARAM(request, 0), 0);
+        const int position = ::GetScrollPos(list, SB_HORZ);
+        EXPECT_EQ(request == SB_LEFT, position == 0);
+        EXPECT_EQ(headerLeft(), -position);
+    }
+}
+
+// Rows that just fit: a column widened past the view brings the horizontal
+// bar, whose room they then lack, so the vertical bar comes too; narrowed
+// again, both go.
+TEST_F(HeaderControl, EachBarFollowsTheRoomTheOtherLeaves)
+{
+    const int h = driver->RowHeight();
+    FitRowsArea(600, 8 * h);
+    Press(8);
+    driver->Settle();
+    const HWND list = driver->Window();
+    const auto shows = [&](LONG bar) { return (::GetWindowLongW(list, GWL_STYLE) & bar) != 0; };
+    const struct
+    {
+        int width;
+        bool bars;
+    } steps[] = {{900, true}, {200, false}, {900, true}};
+    for (const auto &[width, bars] : steps) {
+        SCOPED_TRACE(testing::Message() << "first column " << width << " px");
+        UserSets(0, HDI_WIDTH, width);
+        EXPECT_EQ(shows(WS_HSCROLL), bars);
+        EXPECT_EQ(shows(WS_VSCROLL), bars);
+        const RECT rows = driver->RowsArea();
+        EXPECT_EQ(rows.bottom - rows.top < 8 * h, bars);
+    }
+}
+
 // A taller header leaves the rows less room: a page is what is left.
 TEST_F(HeaderControl, ATallerHeaderShortensThePage)
 {
@@ -165,6 +212,23 @@ TEST_F(HeaderControl, ATallerHeaderShortensThePage)
     EXPECT_EQ(page(), before - 40);
     const RECT rows = driver->RowsArea();
     EXPECT_EQ(page(), rows.bottom - rows.top);
+}
+
+// A header the tree does not show is hidden, not left as a window of no
+// height that a screen reader would still find; shown again, it comes back.
+TEST_F(HeaderControl, AHeaderTheTreeHidesIsNoVisibleWindow)
+{
+    for (const bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+            Tree().Header().Options.Include(hoVisible);
+        else
+            Tree().Header().Options.Exclude(hoVisible);
+        dynamic_cast<platform::backend::TreePeer &>(*Tree().Peer()).HeaderChanged();
+        driver->Settle();
+        EXPECT_EQ(::IsWindowVisible(driver->Header()) != 0, shown);
+        EXPECT_EQ(driver->RowsArea().top > 0, shown);
+    }
 }
 
 // A layout's columns read into the list while it shows, as a form that reads

@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace testing_support;
 
@@ -55,6 +56,30 @@ TEST_F(ListWindow, AClickBelowTheLastRowSelectsNothing)
     outcome = driver->Click(driver->CellPoint(12, 0));
     EXPECT_EQ(outcome.focusedRow, 2u);
     EXPECT_EQ(outcome.selectedRows, std::vector<std::uint64_t>{2});
+}
+
+// A click on a row, a right click and a middle click take the keyboard focus
+// from the button that had it.
+TEST_F(ListWindow, AClickOnARowTakesTheFocus)
+{
+    Press(3);
+    driver->Settle();
+    const POINT at = driver->CellPoint(1, 1);
+    const struct
+    {
+        UINT down, up;
+        WPARAM keys;
+    } clicks[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+                  {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+                  {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+    for (const auto &[down, up, keys] : clicks) {
+        SCOPED_TRACE(testing::Message() << "button message " << down);
+        ::SetFocus(WindowOf(*Form1->Button1));
+        ASSERT_NE(::GetFocus(), driver->Window());
+        driver->Press(down, at, keys);
+        driver->Press(up, at);
+        EXPECT_EQ(::GetFocus(), driver->Window());
+    }
 }
 
 TEST_F(ListWindow, DraggingTheThumbToTheEndShowsTheLastRow)
@@ -124,6 +149,31 @@ TEST_F(ListWindow, AppendsToAFullQueueStillGrowTheRange)
     }
     const TreeWindowOutcome outcome = driver->After([&] { Press(2); });
     EXPECT_EQ(outcome.vertical.nMax, maxBefore + 3 * driver->RowHeight());
+}
+
+// Two dirty rectangles, one's top at the other's bottom, of different widths so
+// the system keeps them apart: the rows they cross are drawn once each, asked
+// once per column, wherever the shared edge falls in a row.
+TEST_F(ListWindow, RowsUnderTouchingDirtyRectanglesAreDrawnOnce)
+{
+    Press(10);
+    driver->Settle();
+    const HWND window = driver->Window();
+    const RECT rows = driver->RowsArea();
+    const int h = driver->RowHeight();
+    for (const int edge : {2 * h + 1, 2 * h + h / 2, 3 * h - 1, 3 * h})
+        for (const bool belowFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "shared edge " << edge << " px into the rows, rows " << h
+                                            << " px" << (belowFirst ? ", the lower made dirty first" : ""));
+            const RECT above{rows.left, rows.top + h + 1, rows.right, rows.top + edge};
+            const RECT below{rows.left + 1, rows.top + edge, rows.right, rows.top + 4 * h - 1};
+            const TreeWindowOutcome outcome = driver->After([&] {
+                for (const RECT *r : belowFirst ? std::array{&below, &above} : std::array{&above, &below})
+                    ::InvalidateRect(window, r, FALSE);
+            });
+            EXPECT_EQ(outcome.repaintedRows, (std::set<std::uint64_t>{1, 2, 3}));
+            EXPECT_EQ(outcome.textRequests, 9u);
+        }
 }
 
 TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)

@@ -1,7 +1,8 @@
 // The window's icons at the density it is laid out for: a window at 100, 125,
 // 150 and 200 % shows the program's icon at the system's small and large icon
 // size of that density (16 and 32 px at 96 dpi, scaled with it), loaded anew
-// when it is told it moved to a screen of another density.
+// when it is told it moved to a screen of another density, and shown from the
+// start, before any such move.
 #include "PhonebookWindow.h"
 
 #include "phonebook/phonebook.h"
@@ -36,6 +37,9 @@ using WindowIcon = PhonebookWindow;
 TEST_F(WindowIcon, IsTheSystemsIconSizeAtEveryDensity)
 {
     const HWND form = WindowOf(*Form1);
+    // The prefix is at 96 dpi, and nothing has told the window of another yet.
+    EXPECT_EQ(IconSize(form, ICON_SMALL).cx, 16) << "small icon as the window comes up";
+    EXPECT_EQ(IconSize(form, ICON_BIG).cx, 32) << "large icon as the window comes up";
     struct Case
     {
         UINT dpi;
