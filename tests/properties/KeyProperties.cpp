@@ -237,7 +237,7 @@ RC_GTEST_PROP(Keys, AnyKeysOnAnyTreeKeepTheFocusOnAShownRowAsThePlainModelSays, 
             core.Toggle(nodes[static_cast<std::size_t>(node)]);
         } else {
             const bool acts = view.Key(key, control);
-            RC_ASSERT(core.KeyDown(key, {control, false}) == acts);
+            RC_ASSERT(core.KeyDown(key, {control}) == acts);
         }
 
         const PVirtualNode focused = h.tree.FocusedNode();
