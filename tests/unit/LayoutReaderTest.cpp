@@ -181,7 +181,8 @@ TEST(LayoutReader, SyntaxErrorsNameSourceAndLine)
 {
     const std::string deep =
         "{\n\"a\":\n" + std::string(layout::kMaxDepth, '[') + std::string(layout::kMaxDepth, ']') + "\n}";
-    const std::string hostile = "\n" + std::string(100000, '[');
+    std::string hostile(100001, '[');
+    hostile.front() = '\n';
     struct Case
     {
         std::string_view name;
