@@ -291,6 +291,18 @@ private slots:
         QVERIFY(middle > rows / 2 - rows / 100 && middle < rows / 2 + rows / 100);
         bar->setSliderPosition(0);
         QCOMPARE(view->topRow(), 0u);
+        bar->setSliderDown(false);
+
+        // The bar's arrows move the rows by a row each, exactly, though the bar counts in steps coarser
+        // than a pixel: two down and one up, again and again.
+        for (int i = 0; i < 40; ++i) {
+            const bool up = i % 3 == 2;
+            const std::int64_t before = scroll.Offset();
+            bar->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
+                                  : QAbstractSlider::SliderSingleStepAdd);
+            QApplication::processEvents();
+            QCOMPARE(scroll.Offset() - before, up ? -10'000 : 10'000);
+        }
     }
 
 private:
