@@ -234,7 +234,8 @@ void QtTreeView::PanningChanged(bool active)
 
 void QtTreeView::TakeFocus()
 {
-    setFocus(Qt::MouseFocusReason);
+    // Qt has given the list the focus already: its policy takes a press of
+    // any button.
 }
 
 void QtTreeView::updateHeaderGeometry()

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <memory>
@@ -188,6 +189,23 @@ public:
 
 } // namespace
 
+// Counts the ticks of every running timer at the panning's pace, wherever it is.
+class TickCounter final : public QObject
+{
+public:
+    TickCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TickCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            if (const auto *timer = qobject_cast<QTimer *>(watched);
+                timer && timer->interval() == platform::view::PanningMode::TickMs)
+                ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 class ViewBehaviourTest : public QObject
 {
     Q_OBJECT
@@ -245,6 +263,10 @@ private slots:
             QVERIFY2(moved > 0 && moved <= 240 * elapsed / 1000 + 1,
                      qPrintable(QString("%1 px in %2 ms after %3 ms").arg(moved).arg(elapsed).arg(pause)));
         }
+        // Ended, the panning leaves no clock ticking.
+        TickCounter ticks;
+        QTest::qWait(10 * platform::view::PanningMode::TickMs);
+        QCOMPARE(ticks.count, 0);
     }
 
     // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000
