@@ -375,6 +375,21 @@ private slots:
         QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
     }
 
+    // A press of any button on the list takes the focus from the button that had it.
+    void aPressOnTheListTakesTheFocus()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Form1->Button1->Click();
+        for (const Qt::MouseButton pressed : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            button->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+            QTest::mouseClick(view->viewport(), pressed, {}, QPoint(60, 5));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+            if (pressed == Qt::MiddleButton)
+                QTest::keyClick(view, Qt::Key_Escape);
+        }
+    }
+
     // With both scroll bars shown, Tab still goes from the list to the button and back, and a click on a bar
     // gives the focus to the list, never to the bar.
     void theScrollBarsNeverTakeTheFocus()
