@@ -231,7 +231,6 @@ void Win32FormPeer::MovedToDpi(UINT dpi, const RECT &suggested)
     // window then takes the place the system suggests, as far as it keeps
     // the frame within reach, and the aligned controls follow its new client
     // area.
-    DpiChanged();
     ::EnumChildWindows(Handle(), TellDpiChanged, 0);
     if (hasIcon_)
         LoadIcons();

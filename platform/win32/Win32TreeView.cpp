@@ -342,10 +342,8 @@ void Win32TreeView::PaintPanMark(HDC dc, const ViewRect &box)
     const SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
     const SelectedObject brush(dc, ink.get());
     for (const auto &arrow : {shape.up, shape.down}) {
-        POINT points[3];
-        for (std::size_t i = 0; i < 3; ++i)
-            points[i] = {arrow[i].x, arrow[i].y};
-        ::Polygon(dc, points, 3);
+        const POINT points[] = {{arrow[0].x, arrow[0].y}, {arrow[1].x, arrow[1].y}, {arrow[2].x, arrow[2].y}};
+        ::Polygon(dc, points, static_cast<int>(std::size(points)));
     }
     const RECT dot{shape.dot.left, shape.dot.top, shape.dot.Right(), shape.dot.Bottom()};
     ::FillRect(dc, &dot, ink.get());

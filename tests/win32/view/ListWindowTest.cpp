@@ -176,6 +176,21 @@ TEST_F(ListWindow, RowsUnderTouchingDirtyRectanglesAreDrawnOnce)
         }
 }
 
+// Rows added and painted before the message loop turns, as a paint the system
+// asks for at once: the scroll bar the paint leaves goes with the rows it drew.
+TEST_F(ListWindow, APaintBeforeTheLoopTurnsShowsTheBarOfTheRowsItDraws)
+{
+    Press(2);
+    driver->Settle();
+    Press(100);
+    ::UpdateWindow(driver->Window());
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE;
+    ::GetScrollInfo(driver->Window(), SB_VERT, &bar);
+    EXPECT_EQ(bar.nMax + 1, 102 * driver->RowHeight());
+}
+
 TEST_F(ListWindow, ScrolledAndSelectedCellsShowTheirText)
 {
     Press(200);

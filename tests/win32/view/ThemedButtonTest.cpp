@@ -1,9 +1,12 @@
 // The list's expand buttons in the look the system is in: the visual style's
-// glyph while one is active, the classic box while none is. Run once in each.
+// glyph while one is active, the classic box while none is, and after the
+// style is switched off while it shows. Run once in each look.
 #include "PhonebookWindow.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
+
+#include <cstdlib>
 
 using namespace testing_support;
 
@@ -24,6 +27,22 @@ std::vector<std::pair<POINT, std::uint32_t>> OpaqueGlyph(HTHEME theme, const REC
             if (onBlack.At(x, y) == onWhite.At(x, y))
                 pixels.push_back({{x, y}, onBlack.At(x, y)});
     return pixels;
+}
+
+// The classic closed button: a 9-pixel frame in the shadow colour around a
+// plus in the text colour, centred on `centre`.
+void ExpectClassicClosedBox(const Picture &shot, POINT centre)
+{
+    const std::uint32_t frame = PixelOf(::GetSysColor(COLOR_BTNSHADOW));
+    const std::uint32_t sign = PixelOf(::GetSysColor(COLOR_WINDOWTEXT));
+    for (int d = -4; d <= 4; ++d) {
+        EXPECT_EQ(shot.At(centre.x + d, centre.y - 4), frame) << "top edge at " << d;
+        EXPECT_EQ(shot.At(centre.x - 4, centre.y + d), frame) << "left edge at " << d;
+    }
+    for (int d = -2; d <= 2; ++d) {
+        EXPECT_EQ(shot.At(centre.x + d, centre.y), sign) << "the plus's bar at " << d;
+        EXPECT_EQ(shot.At(centre.x, centre.y + d), sign) << "the plus's stem at " << d;
+    }
 }
 
 } // namespace
@@ -62,17 +81,7 @@ TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
         if (theme)
             ::CloseThemeData(theme);
         std::printf("no visual style: the classic box\n");
-        // A 9-pixel frame in the shadow colour around a plus in the text colour.
-        const std::uint32_t frame = PixelOf(::GetSysColor(COLOR_BTNSHADOW));
-        const std::uint32_t sign = PixelOf(::GetSysColor(COLOR_WINDOWTEXT));
-        for (int d = -4; d <= 4; ++d) {
-            EXPECT_EQ(shot.At(centre.x + d, centre.y - 4), frame) << "top edge at " << d;
-            EXPECT_EQ(shot.At(centre.x - 4, centre.y + d), frame) << "left edge at " << d;
-        }
-        for (int d = -2; d <= 2; ++d) {
-            EXPECT_EQ(shot.At(centre.x + d, centre.y), sign) << "the plus's bar at " << d;
-            EXPECT_EQ(shot.At(centre.x, centre.y + d), sign) << "the plus's stem at " << d;
-        }
+        ExpectClassicClosedBox(shot, centre);
         // Open, a minus: inside the frame nothing but the bar, though the
         // tree line runs on below the node.
         Tree().SetExpanded(parent, true);
@@ -86,4 +95,22 @@ TEST_F(ThemedButton, IsDrawnInTheLookTheSystemIsIn)
                         << "inside the frame at " << dx << "," << dy;
                 }
     }
+}
+
+// The style switched off while the list shows: its buttons turn to the classic
+// box. It leaves the prefix without a style, so it runs only in a prefix of
+// its own, where PHONEBOOK_STYLE_SWITCH is set.
+TEST_F(ThemedButton, TurnsToTheClassicBoxWhenTheStyleIsSwitchedOff)
+{
+    if (!std::getenv("PHONEBOOK_STYLE_SWITCH"))
+        GTEST_SKIP() << "needs a prefix of its own";
+    ASSERT_TRUE(::IsAppThemed()) << "no style to switch off";
+    Press(2);
+    PVirtualNode parent = Tree().GetNodeAtRow(0);
+    Tree().AddChild(parent);
+    driver->Settle();
+    ASSERT_EQ(::EnableTheming(FALSE), S_OK);
+    ASSERT_FALSE(::IsAppThemed());
+    driver->After([&] { ::SendMessageW(driver->Window(), WM_THEMECHANGED, 0, 0); });
+    ExpectClassicClosedBox(Picture::OfWindow(driver->Window()), driver->ButtonPoint(0, parent));
 }
