@@ -228,6 +228,22 @@ private slots:
         QCOMPARE(list->text(QAccessible::Name), QString("이름, 전화번호, 성별"));
     }
 
+    // A header the program hides is no heading a reader may show, and is one again once shown.
+    void aHiddenHeaderIsNoVisibleHeading()
+    {
+        TVTHeader &header = Form1->VirtualStringTree1->Header();
+        for (const bool shown : {false, true, false}) {
+            if (shown)
+                header.Options.Include(hoVisible);
+            else
+                header.Options.Exclude(hoVisible);
+            view->syncHeader();
+            QApplication::processEvents();
+            for (int column = 0; column < 3; ++column)
+                QCOMPARE(List()->child(column)->state().invisible, !shown);
+        }
+    }
+
     void aCellsNameIsAskedOfTheTreeEachTimeItIsRead()
     {
         Press(3);

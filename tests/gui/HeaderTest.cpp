@@ -243,6 +243,30 @@ private slots:
         QVERIFY(boxes.Texts().empty());
     }
 
+    // The header's labels are drawn in the header's own font: a larger one makes taller letters.
+    void theLabelsTakeTheHeadersFont()
+    {
+        TVTHeader &settings = Form1->VirtualStringTree1->Header();
+        settings.Height = 40;
+        const auto inkRows = [&](int height) {
+            settings.Font.Height = height;
+            view->syncHeader();
+            const QImage label = header->viewport()->grab().toImage();
+            int rows = 0;
+            for (int y = 0; y < label.height(); ++y) {
+                bool ink = false;
+                for (int x = 2; x < header->sectionSize(0) - 2 && !ink; ++x)
+                    ink = qGray(label.pixel(x, y)) < 100;
+                rows += ink;
+            }
+            return rows;
+        };
+        const int small = inkRows(-11);
+        const int large = inkRows(-24);
+        QVERIFY2(small >= 6 && small <= 12, qPrintable(QString::number(small)));
+        QVERIFY2(large >= 15 && large <= 25, qPrintable(QString::number(large)));
+    }
+
     // Widths the program sets are shown as set, outside a column's bounds too, with the rows beneath
     // them: the bounds hold what the user drags.
     void aWidthTheProgramSetsStaysAsSet()
