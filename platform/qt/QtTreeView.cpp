@@ -257,16 +257,14 @@ void QtTreeView::syncHeader()
     m_header->setSectionResizeMode(settings.Options.Contains(hoColumnResize) ? QHeaderView::Interactive
                                                                              : QHeaderView::Fixed);
     m_header->setFont(m_fonts.Font(settings.Font));
+    // Qt's own least width would stop a drag short of a column's; its
+    // greatest would cut down a width the program sets. The columns' own
+    // bounds hold each width the user gives (see sectionResized above).
     int minWidth = TVirtualTreeColumn::DefaultMinWidth;
-    int maxWidth = TVirtualTreeColumn::DefaultMaxWidth;
-    for (int i = 0; i < settings.ColumnCount(); ++i) {
+    for (int i = 0; i < settings.ColumnCount(); ++i)
         minWidth = std::min(minWidth, settings.Column(i).MinWidth);
-        maxWidth = std::max(maxWidth, settings.Column(i).MaxWidth);
-    }
     m_header->setMinimumSectionSize(minWidth);
-    m_header->setMaximumSectionSize(maxWidth);
-    if (settings.ColumnCount() == 0)
-        m_header->resizeSection(0, std::max(minWidth, viewport()->width()));
+    fitLoneSection();
     for (int i = 0; i < settings.ColumnCount(); ++i)
         m_header->resizeSection(i, settings.Column(i).Width);
     const auto order = settings.ColumnsInPositionOrder();
@@ -330,8 +328,14 @@ void QtTreeView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateHeaderGeometry();
     m_core.SetViewportSize(viewport()->width(), viewport()->height());
-    // Without columns the section is no column's: its resize reaches no column.
-    if (m_tree.Header().ColumnCount() == 0 && m_header->count() > 0)
+    fitLoneSection();
+}
+
+void QtTreeView::fitLoneSection()
+{
+    // Without columns the one section spans the list; it is no column's, so
+    // its resize reaches no column. (Qt ignores a section it does not have.)
+    if (m_tree.Header().ColumnCount() == 0)
         m_header->resizeSection(0, std::max(TVirtualTreeColumn::DefaultMinWidth, viewport()->width()));
 }
 

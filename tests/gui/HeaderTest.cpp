@@ -267,8 +267,8 @@ private slots:
         QVERIFY2(large >= 15 && large <= 25, qPrintable(QString::number(large)));
     }
 
-    // Widths the program sets are shown as set, outside a column's bounds too, with the rows beneath
-    // them: the bounds hold what the user drags.
+    // Widths the program sets are shown as set, outside a column's bounds too, and wider than every bound:
+    // the bounds hold what the user drags.
     void aWidthTheProgramSetsStaysAsSet()
     {
         TVirtualStringTree tree(nullptr);
@@ -280,6 +280,9 @@ private slots:
         TVirtualTreeColumn &wide = tree.Header().AddColumn();
         wide.MaxWidth = 150;
         wide.Width = 200;
+        // Wider than every column's bound.
+        TVirtualTreeColumn &vast = tree.Header().AddColumn();
+        vast.Width = 20'000;
         platform::qt::QtTreeView *shown = ViewOf(&tree);
         QVERIFY(shown);
         shown->syncHeader();
@@ -289,6 +292,7 @@ private slots:
         QHeaderView *sections = shown->header();
         QCOMPARE(sections->sectionSize(0), 30);
         QCOMPARE(sections->sectionSize(1), 200);
+        QCOMPARE(sections->sectionSize(2), 20'000);
         QCOMPARE(narrow.Width, 30);
         QCOMPARE(wide.Width, 200);
     }
