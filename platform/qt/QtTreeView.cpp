@@ -272,7 +272,8 @@ void QtTreeView::syncHeader()
         m_header->moveSection(m_header->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
     m_syncingHeader = false;
     updateHeaderGeometry();
-    m_core.StructureChanged();
+    // The core has heard of the new columns: the reload resizes every
+    // section, and each resize restructures it (sectionResized above).
 }
 
 void QtTreeView::syncOptions()
@@ -323,9 +324,8 @@ void QtTreeView::structureChanged()
     announceReset();
 }
 
-void QtTreeView::resizeEvent(QResizeEvent *event)
+void QtTreeView::resizeEvent(QResizeEvent *)
 {
-    QAbstractScrollArea::resizeEvent(event);
     updateHeaderGeometry();
     m_core.SetViewportSize(viewport()->width(), viewport()->height());
     fitLoneSection();

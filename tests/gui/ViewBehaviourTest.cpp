@@ -4,6 +4,7 @@
 #include "forms/Application.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -267,6 +268,23 @@ private slots:
         TickCounter ticks;
         QTest::qWait(10 * platform::view::PanningMode::TickMs);
         QCOMPARE(ticks.count, 0);
+    }
+
+    // A column the program adds widens what the horizontal bar reaches, even at the width Qt gives a new
+    // section of itself.
+    void anAddedColumnWidensTheRowsReach()
+    {
+        TVirtualStringTree tree(nullptr);
+        platform::qt::QtTreeView *view = ShowFixture(tree);
+        QVERIFY(view);
+        QScrollBar *bar = view->horizontalScrollBar();
+        QCOMPARE(bar->maximum(), 200 + 200 + 300 - behaviour::FixtureWidth);
+        const int width = view->header()->defaultSectionSize();
+        tree.Header().AddColumn().Width = width;
+        view->syncHeader();
+        QApplication::processEvents();
+        QCOMPARE(view->header()->sectionSize(3), width);
+        QCOMPARE(bar->maximum(), 200 + 200 + 300 + width - behaviour::FixtureWidth);
     }
 
     // Past INT_MAX pixels a scroll bar cannot count them; rows of 10000
