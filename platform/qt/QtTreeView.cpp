@@ -376,7 +376,7 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box,
             p << QPoint(point.x, point.y);
         return p;
     };
-    painter.save();
+    // The last thing the paint draws: what it sets here is left as it is.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(text, 1));
     painter.setBrush(ToQColor(colours.background));
@@ -388,7 +388,6 @@ void QtTreeView::paintPanMark(QPainter &painter, const ViewRect &box,
     painter.drawPolygon(polygon(shape.up));
     painter.drawPolygon(polygon(shape.down));
     painter.drawRect(shape.dot.left, shape.dot.top, shape.dot.width, shape.dot.height);
-    painter.restore();
 }
 
 bool QtTreeView::event(QEvent *event)

@@ -2,6 +2,7 @@
 // expected text drawn by QPainter in the same font, colours and rectangle.
 #include "FixtureView.h"
 #include "forms/Application.h"
+#include "tree/view/PanMark.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -21,6 +22,27 @@
 
 using namespace testing_support;
 using namespace platform::view;
+
+// Whether `c` is a blend of `a` and `b`, strictly between them (a smoothed edge).
+bool Between(const QColor &c, const QColor &a, const QColor &b)
+{
+    const int channels[3][3] = {
+        {c.red(), a.red(), b.red()}, {c.green(), a.green(), b.green()}, {c.blue(), a.blue(), b.blue()}};
+    int widest = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(channels[i][2] - channels[i][1]) > std::abs(channels[widest][2] - channels[widest][1]))
+            widest = i;
+    const double span = channels[widest][2] - channels[widest][1];
+    if (span == 0)
+        return false;
+    const double t = (channels[widest][0] - channels[widest][1]) / span;
+    if (t <= 0.02 || t >= 0.98)
+        return false;
+    for (const auto &ch : channels)
+        if (std::abs(ch[0] - (ch[1] + t * (ch[2] - ch[1]))) > 3)
+            return false;
+    return true;
+}
 
 class DrawnTextTest : public QObject
 {
@@ -253,6 +275,8 @@ private slots:
             tree->SetFont(font);
         }
         const QPoint anchor(185, behaviour::RowY(4));
+        // Over a selected row: the ring hides the selection.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, anchor);
         QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, anchor);
         QVERIFY(view->core().Panning());
         QCOMPARE(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
@@ -282,6 +306,35 @@ private slots:
                 QVERIFY2(near(shot.pixelColor(anchor + edge)),
                          qPrintable(when + ": no ring drawn in the text's colour, " +
                                     shot.pixelColor(anchor + edge).name()));
+            int smoothed = 0;
+            for (int dy = -12; dy <= 12; ++dy)
+                for (int dx = -12; dx <= 12; ++dx) {
+                    const QColor c = shot.pixelColor(anchor + QPoint(dx, dy));
+                    const int d2 = dx * dx + dy * dy;
+                    // Inside the ring, over the selected row: the background, the arrows and the dot, in
+                    // whole pixels.
+                    if (d2 <= 81)
+                        QVERIFY2(c == text || c == base,
+                                 qPrintable(QStringLiteral("%1: %2 at %3,%4 inside the ring")
+                                                .arg(when, c.name())
+                                                .arg(dx)
+                                                .arg(dy)));
+                    smoothed += d2 >= 100 && d2 <= 144 && Between(c, text, base);
+                }
+            QVERIFY2(smoothed > 0, qPrintable(when + ": the ring is not smoothed"));
+            // The dot fills its box and no more (no outline around it).
+            if (const auto mark = view->core().PanMark()) {
+                const ViewRect dot = platform::view::PanMarkIn(*mark).dot;
+                for (int y = dot.top - 1; y <= dot.top + dot.height; ++y)
+                    for (int x = dot.left - 1; x <= dot.left + dot.width; ++x) {
+                        const bool inside = x >= dot.left && x < dot.left + dot.width && y >= dot.top &&
+                                            y < dot.top + dot.height;
+                        if (inside || (x - anchor.x() != 0 && y - anchor.y() != 0))
+                            QVERIFY2(
+                                (shot.pixelColor(x, y) == text) == inside,
+                                qPrintable(QStringLiteral("%1: the dot at %2,%3").arg(when).arg(x).arg(y)));
+                    }
+            }
         };
         shows(OnScreen(view->viewport()), "panning");
 
