@@ -448,12 +448,10 @@ void PaintFocusFrame(QPainter &painter, const QRect &area, const QColor &colour)
     const ViewRect box{left, top, edge(mapped.right()) - left, edge(mapped.bottom()) - top};
     QPolygon dots;
     ForEachFocusFrameDot(box, [&](int x, int y) { dots << QPoint(x, y); });
+    // Drawn after the cell's clip is gone, in device pixels.
     painter.save();
-    painter.setClipping(false);
     painter.setWorldTransform(toDevice.inverted());
-    QPen pen(colour, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    painter.setPen(QPen(colour, 1));
     painter.drawPoints(dots);
     painter.restore();
 }

@@ -125,7 +125,7 @@ class DrawnTextTest : public QObject
     }
 
     // Each node with children shows a 9-pixel box centred in the indent step
-    // left of its text and on the row's middle, blank inside but for its sign:
+    // left of its text and on the row's middle, framed, blank inside but for its sign:
     // a bar of 5 pixels, crossed by a stem of 5 while the node is collapsed.
     QString CheckButtons(const QImage &shot, const RowsToPaint &rows)
     {
@@ -160,6 +160,15 @@ class DrawnTextTest : public QObject
                             .arg(x + dx)
                             .arg(y + dy);
                 }
+            // Its frame, all round.
+            for (int d = -4; d <= 4; ++d)
+                for (const QPoint at :
+                     {QPoint(x + d, y - 4), QPoint(x + d, y + 4), QPoint(x - 4, y + d), QPoint(x + 4, y + d)})
+                    if (shot.rect().contains(at) && shot.pixelColor(at) == base)
+                        return QString("row %1: the button's frame is missing at %2,%3")
+                            .arg(tree->GetRowOf(node))
+                            .arg(at.x())
+                            .arg(at.y());
         }
         return buttons > 0 ? QString() : QString("no button in sight");
     }
@@ -257,6 +266,24 @@ private slots:
     }
 
     QImage Fresh() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // A cell keeps its drawing to itself: the tree's lines and buttons of a main column too narrow for them
+    // stop at its edge, before the next column's text.
+    void aNarrowMainColumnKeepsItsLinesToItself()
+    {
+        tree->SetExpanded(tree->GetChild(nullptr, 1), true);
+        tree->SetExpanded(tree->GetChild(tree->GetChild(nullptr, 1), 0), true);
+        constexpr int narrow = 12;
+        tree->Header().Column(0).Width = narrow;
+        view->syncHeader();
+        const QImage shot = Fresh();
+        const QColor base = view->palette().color(QPalette::Base);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = narrow; x < narrow + 2; ++x)
+                QVERIFY2(shot.pixelColor(x, y) == base,
+                         qPrintable(
+                             QStringLiteral("%1 at %2,%3").arg(shot.pixelColor(x, y).name()).arg(x).arg(y)));
+    }
 
     void panningShowsItsMarkAtTheAnchorAndNowhereElse_data()
     {
