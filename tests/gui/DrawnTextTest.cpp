@@ -267,6 +267,37 @@ private slots:
 
     QImage Fresh() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // A cell's static text is drawn in the system's grey, not in the text's colour.
+    void staticTextIsDrawnInGrey()
+    {
+        tree->TreeOptions().PaintOptions.Include(toShowStaticText);
+        tree->OnGetText = [](TBaseVirtualTree *, PVirtualNode, TColumnIndex column, TVSTTextType type,
+                             WideString &text) {
+            if (column == 0)
+                text = WideString(type == ttStatic ? u"######" : u"");
+        };
+        view->syncOptions();
+        const QImage shot = Fresh();
+        const QColor base = view->palette().color(QPalette::Base);
+        const QColor grey = view->palette().color(QPalette::Disabled, QPalette::Text);
+        QVERIFY(grey != view->palette().color(QPalette::Text));
+        // Smoothed letters blend their colour into the background; none is darker than the grey.
+        int drawn = 0;
+        int darkest = 255;
+        // Right of the tree's lines and buttons.
+        for (int y = 0; y < behaviour::RowY(0) * 2; ++y)
+            for (int x = 2 * tree->Indent(); x < 200; ++x)
+                if (const QColor c = shot.pixelColor(x, y); c != base) {
+                    ++drawn;
+                    darkest = std::min(darkest, qGray(c.rgb()));
+                }
+        QVERIFY2(drawn > 20 && darkest >= qGray(grey.rgb()) - 2,
+                 qPrintable(QStringLiteral("%1 pixels drawn, the darkest %2, the grey %3")
+                                .arg(drawn)
+                                .arg(darkest)
+                                .arg(qGray(grey.rgb()))));
+    }
+
     // A cell keeps its drawing to itself: the tree's lines and buttons of a main column too narrow for them
     // stop at its edge, before the next column's text.
     void aNarrowMainColumnKeepsItsLinesToItself()
