@@ -155,8 +155,8 @@ private slots:
         }
     }
 
-    // A window shown without a focused control gives the focus to its first tab stop, whatever order the
-    // controls were made in.
+    // A window shown without a focused control gives the focus to its first tab stop, and Tab goes on in
+    // the tab order, whatever order the controls were made in.
     void aWindowComingUpFocusesItsFirstTabStop()
     {
         std::string swapped(kLayout);
@@ -169,6 +169,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(shown));
         QTRY_VERIFY(later.Second->Focused());
         QVERIFY(!later.First->Focused());
+        // Tab follows the tab order too, not the order of making.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(later.First->Focused());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTRY_VERIFY(later.Second->Focused());
     }
 
     void aControlMovedToAnotherParentKeepsWhetherItShows_data()
