@@ -470,13 +470,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDBLCLK:
         core_.MouseDoubleClick(MouseButton::Middle, ViewPointOf(lParam));
         return 0;
-    case WM_LBUTTONUP:
-        core_.MouseUp(MouseButton::Left, ViewPointOf(lParam));
-        return 0;
-    case WM_RBUTTONUP:
-        core_.MouseUp(MouseButton::Right, ViewPointOf(lParam));
-        break; // the context menu request follows
     case WM_MBUTTONUP:
+        // Only the middle button's release means anything to the list: it may end a panning.
         core_.MouseUp(MouseButton::Middle, ViewPointOf(lParam));
         return 0;
     case WM_MOUSEMOVE:
