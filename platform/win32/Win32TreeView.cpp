@@ -429,8 +429,6 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_VSCROLL:
     case WM_HSCROLL: {
-        // The native bar is read: it must show the core's state first.
-        core_.FlushScrollBars();
         const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
         if (const auto action = ScrollActionOf(LOWORD(wParam)))
             core_.ScrollBar(bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal, *action,
