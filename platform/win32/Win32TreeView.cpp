@@ -484,8 +484,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CAPTURECHANGED:
         // Another window took the mouse: the panning it steered ends, as
-        // with Escape.
-        if (core_.Panning() && reinterpret_cast<HWND>(lParam) != window_)
+        // with Escape (which does nothing when no panning is on).
+        if (reinterpret_cast<HWND>(lParam) != window_)
             core_.KeyDown(ViewKey::Escape);
         return 0;
     case WM_SETCURSOR:

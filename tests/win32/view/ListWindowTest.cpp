@@ -353,6 +353,19 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     post(WM_MBUTTONUP, 0, anchor);
     runFor(0);
     EXPECT_FALSE(driver->ShowsPanningCursor()) << "a middle double click left the panning on";
+
+    // Another window taking the mouse ends the panning, mark and all.
+    post(WM_MBUTTONDOWN, MK_MBUTTON, anchor);
+    post(WM_MBUTTONUP, 0, anchor);
+    runFor(0);
+    ASSERT_TRUE(driver->ShowsPanningCursor());
+    const HWND button = WindowOf(*Form1->Button1);
+    ::SetCapture(button);
+    const Picture taken = runFor(0);
+    EXPECT_FALSE(driver->ShowsPanningCursor()) << "the panning outlived the mouse";
+    EXPECT_EQ(::GetCapture(), button);
+    EXPECT_NE(taken.At(anchor.x, anchor.y), text) << "the mark stayed after the mouse went elsewhere";
+    ::ReleaseCapture();
 }
 
 TEST_F(ListWindow, EscapeCancelsAColumnResize)
