@@ -429,8 +429,6 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_VSCROLL:
     case WM_HSCROLL: {
-        // The native bar is read: it must show the core's state first.
-        core_.FlushScrollBars();
         const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
         if (const auto action = ScrollActionOf(LOWORD(wParam)))
             core_.ScrollBar(bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal, *action,
@@ -470,13 +468,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDBLCLK:
         core_.MouseDoubleClick(MouseButton::Middle, ViewPointOf(lParam));
         return 0;
-    case WM_LBUTTONUP:
-        core_.MouseUp(MouseButton::Left, ViewPointOf(lParam));
-        return 0;
-    case WM_RBUTTONUP:
-        core_.MouseUp(MouseButton::Right, ViewPointOf(lParam));
-        break; // the context menu request follows
     case WM_MBUTTONUP:
+        // Only the middle button's release means anything to the list: it may end a panning.
         core_.MouseUp(MouseButton::Middle, ViewPointOf(lParam));
         return 0;
     case WM_MOUSEMOVE:
@@ -491,8 +484,8 @@ LRESULT Win32TreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CAPTURECHANGED:
         // Another window took the mouse: the panning it steered ends, as
-        // with Escape.
-        if (core_.Panning() && reinterpret_cast<HWND>(lParam) != window_)
+        // with Escape (which does nothing when no panning is on).
+        if (reinterpret_cast<HWND>(lParam) != window_)
             core_.KeyDown(ViewKey::Escape);
         return 0;
     case WM_SETCURSOR:

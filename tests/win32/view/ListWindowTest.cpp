@@ -59,7 +59,8 @@ TEST_F(ListWindow, AClickBelowTheLastRowSelectsNothing)
 }
 
 // A click on a row, a right click and a middle click take the keyboard focus
-// from the button that had it.
+// from the button that had it; so does a double click's second press, which
+// arrives as a message of its own.
 TEST_F(ListWindow, AClickOnARowTakesTheFocus)
 {
     Press(3);
@@ -69,9 +70,11 @@ TEST_F(ListWindow, AClickOnARowTakesTheFocus)
     {
         UINT down, up;
         WPARAM keys;
-    } clicks[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
-                  {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
-                  {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+    } clicks[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},   {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+        {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},   {WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON},
+        {WM_RBUTTONDBLCLK, WM_RBUTTONUP, MK_RBUTTON}, {WM_MBUTTONDBLCLK, WM_MBUTTONUP, MK_MBUTTON},
+    };
     for (const auto &[down, up, keys] : clicks) {
         SCOPED_TRACE(testing::Message() << "button message " << down);
         ::SetFocus(WindowOf(*Form1->Button1));
@@ -342,6 +345,27 @@ TEST_F(ListWindow, PanningShowsItsMarkAtTheAnchorAndNowhereElse)
     EXPECT_NE(::GetCapture(), window) << "the list keeps the mouse after the panning ended";
     EXPECT_NE(ended.At(anchor.x, anchor.y), text) << "the mark stayed after the panning ended";
     EXPECT_EQ(differences(ended, fresh()), 0) << "the window shows what a repaint would not draw";
+
+    // A middle double click: its first press starts the panning, its second ends it.
+    post(WM_MBUTTONDOWN, MK_MBUTTON, anchor);
+    post(WM_MBUTTONUP, 0, anchor);
+    post(WM_MBUTTONDBLCLK, MK_MBUTTON, anchor);
+    post(WM_MBUTTONUP, 0, anchor);
+    runFor(0);
+    EXPECT_FALSE(driver->ShowsPanningCursor()) << "a middle double click left the panning on";
+
+    // Another window taking the mouse ends the panning, mark and all.
+    post(WM_MBUTTONDOWN, MK_MBUTTON, anchor);
+    post(WM_MBUTTONUP, 0, anchor);
+    runFor(0);
+    ASSERT_TRUE(driver->ShowsPanningCursor());
+    const HWND button = WindowOf(*Form1->Button1);
+    ::SetCapture(button);
+    const Picture taken = runFor(0);
+    EXPECT_FALSE(driver->ShowsPanningCursor()) << "the panning outlived the mouse";
+    EXPECT_EQ(::GetCapture(), button);
+    EXPECT_NE(taken.At(anchor.x, anchor.y), text) << "the mark stayed after the mouse went elsewhere";
+    ::ReleaseCapture();
 }
 
 TEST_F(ListWindow, EscapeCancelsAColumnResize)
