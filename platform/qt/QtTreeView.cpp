@@ -540,9 +540,8 @@ void QtTreeView::RequestTurnEnd()
 void QtTreeView::keyPressEvent(QKeyEvent *event)
 {
     const KeyModifiers modifiers{event->modifiers().testFlag(Qt::ControlModifier)};
-    if (m_core.KeyDown(KeyOf(event->key()), modifiers))
-        event->accept();
-    else
+    // A key comes accepted; one the list does not use goes on to its parent.
+    if (!m_core.KeyDown(KeyOf(event->key()), modifiers))
         QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -581,7 +580,6 @@ void QtTreeView::wheelEvent(QWheelEvent *event)
         m_core.Wheel(delta.y(), lines, ScrollAxis::Vertical);
     if (delta.x() != 0)
         m_core.Wheel(delta.x(), lines, ScrollAxis::Horizontal);
-    event->accept();
 }
 
 void QtTreeView::focusInEvent(QFocusEvent *event)

@@ -505,6 +505,55 @@ private slots:
         QCOMPARE(Cell(0, 0), QString("퀴마토"));
     }
 
+    // The cell whose text fails is drawn empty, not with the text asked for before it.
+    void aFailingCellIsDrawnEmpty()
+    {
+        Press(3);
+        ErrorBoxWatcher boxes;
+        auto *tree = Form1->VirtualStringTree1;
+        const TVSTGetTextEvent original = tree->OnGetText;
+        const PVirtualNode failing = tree->GetNodeAtRow(1);
+        tree->OnGetText = [&](TBaseVirtualTree *sender, PVirtualNode node, TColumnIndex column,
+                              TVSTTextType type, WideString &text) {
+            if (node == failing && column == 1)
+                throw Exception("no text");
+            original(sender, node, column, type, text);
+        };
+        const QImage rows = view->viewport()->grab().toImage();
+        tree->OnGetText = original;
+        const QRect row = view->rowRect(1);
+        const int left = view->header()->sectionViewportPosition(1);
+        const QColor base = view->palette().color(QPalette::Base);
+        int ink = 0;
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            for (int x = left + 2; x < left + view->header()->sectionSize(1) - 2; ++x)
+                ink += rows.pixelColor(x, y) != base;
+        QCOMPARE(ink, 0);
+        QTRY_COMPARE(boxes.Texts(), (std::vector<std::string>{"no text"}));
+    }
+
+    // A key the list uses stays with it; one it does not use goes on to the window around it.
+    void keysTheListDoesNotUseGoOnToItsParent()
+    {
+        struct KeyCounter final : QObject
+        {
+            int keys = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                keys += event->type() == QEvent::KeyPress;
+                return false;
+            }
+        } parent;
+        Press(3);
+        view->parentWidget()->installEventFilter(&parent);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(parent.keys, 0);
+        QTest::keyClick(view, Qt::Key_F5);
+        QCOMPARE(parent.keys, 1);
+        view->parentWidget()->removeEventFilter(&parent);
+    }
+
     // A click repaints the button as it goes down and up; the strip behind it
     // stays as it was drawn.
     void aClickRepaintsTheButtonNotTheStrip()
