@@ -487,7 +487,8 @@ private slots:
         // A row inserted above a cell moves the cell with its row.
         PVirtualNode first = tree->GetNodeAtRow(0);
         tree->AddChild(first);
-        reader.Take(QAccessible::TableModelChanged);
+        // Under a collapsed node it is no row of the table yet.
+        QVERIFY(reader.Take(QAccessible::TableModelChanged).empty());
         tree->SetExpanded(first, true); // its child is row 1
         // Rows below an expanded node move: the table is read again from the start.
         changes = reader.Take(QAccessible::TableModelChanged);
