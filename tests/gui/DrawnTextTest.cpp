@@ -259,7 +259,8 @@ private slots:
             }
         }
         QCOMPARE(cells, static_cast<int>(rows.count) * 3);
-        if (state == 1) {
+        // Collapsed at first, then expanded.
+        if (state == 0 || state == 1) {
             const QString problem = CheckButtons(shot, rows);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
