@@ -66,6 +66,31 @@ public:
     }
 };
 
+// Three buttons made in one order and tabbed in another: A, then C, then B.
+constexpr std::string_view kTabLayout = R"({
+  "object": "TabForm", "class": "TTabForm", "Left": 10, "Top": 10, "ClientWidth": 300, "ClientHeight": 60,
+  "children": [
+    { "object": "A", "class": "TButton", "Left": 8, "Top": 8, "Width": 80, "Height": 24, "TabOrder": 0 },
+    { "object": "B", "class": "TButton", "Left": 100, "Top": 8, "Width": 80, "Height": 24, "TabOrder": 2 },
+    { "object": "C", "class": "TButton", "Left": 200, "Top": 8, "Width": 80, "Height": 24, "TabOrder": 1 }
+  ]
+})";
+
+class TTabForm : public TForm
+{
+public:
+    TButton *A = nullptr;
+    TButton *B = nullptr;
+    TButton *C = nullptr;
+
+    explicit TTabForm(TComponent *owner) : TForm(owner)
+    {
+        static const TFormClass formClass =
+            TFormClass("TTabForm").Field("A", &TTabForm::A).Field("B", &TTabForm::B).Field("C", &TTabForm::C);
+        LoadLayout(formClass, kTabLayout, "TTABFORM");
+    }
+};
+
 } // namespace
 
 class FormWindowTest : public QObject
@@ -114,6 +139,26 @@ private slots:
         const QPoint at = FormPeerOf(&far)->Widget()->frameGeometry().topLeft();
         QVERIFY2(area.contains(QRect(at, QSize(300, 200))),
                  qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+    }
+
+    // Tab and Shift+Tab go round the controls in their tab order, not in the order they were made.
+    void tabGoesRoundInTheTabOrder()
+    {
+        TTabForm tabbed(Application);
+        tabbed.Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPeerOf(&tabbed)->Widget()));
+        QTRY_VERIFY(tabbed.A->Focused());
+        const struct
+        {
+            Qt::Key key;
+            TButton *TTabForm::*next;
+        } steps[] = {{Qt::Key_Tab, &TTabForm::C},     {Qt::Key_Tab, &TTabForm::B},
+                     {Qt::Key_Tab, &TTabForm::A},     {Qt::Key_Backtab, &TTabForm::B},
+                     {Qt::Key_Backtab, &TTabForm::C}, {Qt::Key_Backtab, &TTabForm::A}};
+        for (const auto &step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QTRY_VERIFY((tabbed.*step.next)->Focused());
+        }
     }
 
     // A shown window the program makes larger, or moves off every screen, stays whole on the screen: it
