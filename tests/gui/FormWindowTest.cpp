@@ -141,6 +141,18 @@ private slots:
                  qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
     }
 
+    // Showing a form that shows already behind another makes it the active window.
+    void showingAShownFormMakesItActive()
+    {
+        TTabForm other(Application);
+        other.Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPeerOf(&other)->Widget()));
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        other.Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPeerOf(&other)->Widget()));
+    }
+
     // Tab and Shift+Tab go round the controls in their tab order, not in the order they were made.
     void tabGoesRoundInTheTabOrder()
     {
@@ -395,6 +407,25 @@ private slots:
         const QList<QSize> ownSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
         QTRY_COMPARE(second->windowIcon().availableSizes(), ownSizes);
         QCOMPARE(first->windowIcon().availableSizes(), QList<QSize>{QSize(20, 20)});
+    }
+
+    // Counted from the screen's right, the place takes the frame's width as soon as the window is up: the
+    // frame is known at the first exposure, and nothing waits for it.
+    void aPlaceFromTheRightTakesTheFrameAtOnce()
+    {
+        form.reset();
+        application.reset();
+        application = std::make_unique<TApplication>(std::make_unique<platform::qt::QtBackend>(
+            platform::qt::UserPosition{10, 20, true, false}, false));
+        form = std::make_unique<TScrollForm>(Application);
+        form->Show();
+        QWidget *shown = FormPeerOf(form.get())->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QApplication::processEvents();
+        const QRect desktop = shown->screen()->virtualGeometry();
+        QVERIFY(shown->frameGeometry() != shown->geometry());
+        QCOMPARE(shown->frameGeometry().right(), desktop.right() - 10);
+        QCOMPARE(shown->frameGeometry().top(), 20);
     }
 
     // The place given on the command line is the first showing's: once the program moves the window,
