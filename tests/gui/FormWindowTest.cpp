@@ -409,6 +409,38 @@ private slots:
         QCOMPARE(first->windowIcon().availableSizes(), QList<QSize>{QSize(20, 20)});
     }
 
+    // A window that never gets a frame is placed once its wait for one is over, and then nothing more
+    // polls for it.
+    void aWindowWithoutAFrameStopsWaitingForOne()
+    {
+        struct PollCounter final : QObject
+        {
+            int polls = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                polls += event->type() == QEvent::Timer &&
+                         std::string_view(watched->metaObject()->className()) == "QSingleShotTimer";
+                return false;
+            }
+        } counter;
+        TScrollForm bare(Application);
+        QWidget *shown = FormPeerOf(&bare)->Widget();
+        shown->setWindowFlag(Qt::FramelessWindowHint);
+        bare.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QCOMPARE(shown->frameGeometry(), shown->geometry());
+        // The wait for a frame is two seconds: within ten, a stretch of 300 ms comes without a poll.
+        QCoreApplication::instance()->installEventFilter(&counter);
+        bool quiet = false;
+        for (int stretch = 0; stretch < 33 && !quiet; ++stretch) {
+            counter.polls = 0;
+            QTest::qWait(300);
+            quiet = counter.polls == 0;
+        }
+        QCoreApplication::instance()->removeEventFilter(&counter);
+        QVERIFY2(quiet, "the window still polls for a frame after ten seconds");
+    }
+
     // Counted from the screen's right, the place takes the frame's width as soon as the window is up: the
     // frame is known at the first exposure, and nothing waits for it.
     void aPlaceFromTheRightTakesTheFrameAtOnce()
