@@ -264,7 +264,6 @@ void QtTreeView::syncHeader()
     for (int i = 0; i < settings.ColumnCount(); ++i)
         minWidth = std::min(minWidth, settings.Column(i).MinWidth);
     m_header->setMinimumSectionSize(minWidth);
-    fitLoneSection();
     for (int i = 0; i < settings.ColumnCount(); ++i)
         m_header->resizeSection(i, settings.Column(i).Width);
     const auto order = settings.ColumnsInPositionOrder();
@@ -328,13 +327,9 @@ void QtTreeView::resizeEvent(QResizeEvent *)
 {
     updateHeaderGeometry();
     m_core.SetViewportSize(viewport()->width(), viewport()->height());
-    fitLoneSection();
-}
-
-void QtTreeView::fitLoneSection()
-{
     // Without columns the one section spans the list; it is no column's, so
-    // its resize reaches no column. (Qt ignores a section it does not have.)
+    // its resize reaches no column. (Qt ignores a section it does not have,
+    // and keeps this one's width when the header is synced.)
     if (m_tree.Header().ColumnCount() == 0)
         m_header->resizeSection(0, std::max(TVirtualTreeColumn::DefaultMinWidth, viewport()->width()));
 }

@@ -88,7 +88,6 @@ private:
 
     void connectScrollBar(QScrollBar *bar, platform::view::ScrollAxis axis);
     void updateHeaderGeometry();
-    void fitLoneSection();
     void paintFrame(QPainter &painter);
     // The declared colours as the palette has them now.
     platform::backend::ListColours listColours() const;

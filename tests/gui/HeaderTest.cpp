@@ -231,6 +231,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(bare));
         QHeaderView *only = bare->header();
         QCOMPARE(only->count(), 1);
+        // It spans the list however wide the list grows, and a sync of the header keeps it so.
+        QCOMPARE(only->sectionSize(0), bare->viewport()->width());
+        bare->resize(500, 200);
+        QTRY_COMPARE(only->sectionSize(0), bare->viewport()->width());
+        bare->syncHeader();
+        QCOMPARE(only->sectionSize(0), bare->viewport()->width());
         const int width = only->sectionSize(0);
         QVERIFY(width > 100);
         ErrorBoxWatcher boxes;
