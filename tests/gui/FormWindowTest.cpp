@@ -413,16 +413,6 @@ private slots:
     // polls for it.
     void aWindowWithoutAFrameStopsWaitingForOne()
     {
-        struct PollCounter final : QObject
-        {
-            int polls = 0;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                polls += event->type() == QEvent::Timer &&
-                         std::string_view(watched->metaObject()->className()) == "QSingleShotTimer";
-                return false;
-            }
-        } counter;
         TScrollForm bare(Application);
         QWidget *shown = FormPeerOf(&bare)->Widget();
         shown->setWindowFlag(Qt::FramelessWindowHint);
@@ -430,14 +420,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCOMPARE(shown->frameGeometry(), shown->geometry());
         // The wait for a frame is two seconds: within ten, a stretch of 300 ms comes without a poll.
-        QCoreApplication::instance()->installEventFilter(&counter);
+        EventCounter polls(QCoreApplication::instance(), [](QObject *receiver, QEvent *event) {
+            return event->type() == QEvent::Timer &&
+                   std::string_view(receiver->metaObject()->className()) == "QSingleShotTimer";
+        });
         bool quiet = false;
         for (int stretch = 0; stretch < 33 && !quiet; ++stretch) {
-            counter.polls = 0;
+            polls.count = 0;
             QTest::qWait(300);
-            quiet = counter.polls == 0;
+            quiet = polls.count == 0;
         }
-        QCoreApplication::instance()->removeEventFilter(&counter);
         QVERIFY2(quiet, "the window still polls for a frame after ten seconds");
     }
 

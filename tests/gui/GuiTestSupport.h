@@ -17,8 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -69,6 +72,29 @@ inline QImage OnScreen(const QWidget *widget)
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
+
+// Counts, while it lives, the events sent to `watched` (the application: to
+// every object) that `counts` picks.
+class EventCounter final : public QObject
+{
+public:
+    using Pick = std::function<bool(QObject *receiver, QEvent *event)>;
+    EventCounter(QObject *watched, Pick counts) : watched_(watched), counts_(std::move(counts))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~EventCounter() override { watched_->removeEventFilter(this); }
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        count += counts_(receiver, event);
+        return false;
+    }
+    int count = 0;
+
+private:
+    QObject *watched_;
+    Pick counts_;
+};
 
 // Answers every error box that opens while it lives: records its text and
 // closes it, so that a modal box can never hang a test.

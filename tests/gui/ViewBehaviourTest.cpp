@@ -190,23 +190,6 @@ public:
 
 } // namespace
 
-// Counts the ticks of every running timer at the panning's pace, wherever it is.
-class TickCounter final : public QObject
-{
-public:
-    TickCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TickCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Timer)
-            if (const auto *timer = qobject_cast<QTimer *>(watched);
-                timer && timer->interval() == platform::view::PanningMode::TickMs)
-                ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 class ViewBehaviourTest : public QObject
 {
     Q_OBJECT
@@ -265,7 +248,12 @@ private slots:
                      qPrintable(QString("%1 px in %2 ms after %3 ms").arg(moved).arg(elapsed).arg(pause)));
         }
         // Ended, the panning leaves no clock ticking.
-        TickCounter ticks;
+        // Every running timer at the panning's pace, wherever it is.
+        EventCounter ticks(QCoreApplication::instance(), [](QObject *receiver, QEvent *event) {
+            const auto *timer = qobject_cast<QTimer *>(receiver);
+            return event->type() == QEvent::Timer && timer &&
+                   timer->interval() == platform::view::PanningMode::TickMs;
+        });
         QTest::qWait(10 * platform::view::PanningMode::TickMs);
         QCOMPARE(ticks.count, 0);
     }

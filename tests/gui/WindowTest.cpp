@@ -535,48 +535,33 @@ private slots:
     // A key the list uses stays with it; one it does not use goes on to the window around it.
     void keysTheListDoesNotUseGoOnToItsParent()
     {
-        struct KeyCounter final : QObject
-        {
-            int keys = 0;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                keys += event->type() == QEvent::KeyPress;
-                return false;
-            }
-        } parent;
         Press(3);
-        view->parentWidget()->installEventFilter(&parent);
+        EventCounter parent(view->parentWidget(),
+                            [](QObject *, QEvent *event) { return event->type() == QEvent::KeyPress; });
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(parent.keys, 0);
+        QCOMPARE(parent.count, 0);
         QTest::keyClick(view, Qt::Key_F5);
-        QCOMPARE(parent.keys, 1);
-        view->parentWidget()->removeEventFilter(&parent);
+        QCOMPARE(parent.count, 1);
     }
 
     // A click repaints the button as it goes down and up; the strip behind it
     // stays as it was drawn.
     void aClickRepaintsTheButtonNotTheStrip()
     {
-        struct PaintCounter final : QObject
-        {
-            QObject *watched;
-            int paints = 0;
-            explicit PaintCounter(QObject *w) : watched(w) { w->installEventFilter(this); }
-            bool eventFilter(QObject *object, QEvent *event) override
-            {
-                paints += object == watched && event->type() == QEvent::Paint;
-                return false;
-            }
+        const auto paintsOf = [](QObject *watched) {
+            return [watched](QObject *receiver, QEvent *event) {
+                return receiver == watched && event->type() == QEvent::Paint;
+            };
         };
         QApplication::processEvents();
-        PaintCounter strip(panel);
-        PaintCounter pushed(button);
+        EventCounter strip(panel, paintsOf(panel));
+        EventCounter pushed(button, paintsOf(button));
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
         QCOMPARE(Rows(), 1);
-        QVERIFY(pushed.paints > 0);
-        QCOMPARE(strip.paints, 0);
+        QVERIFY(pushed.count > 0);
+        QCOMPARE(strip.count, 0);
     }
 
     void aFullRepaintAsksForTheVisibleCellsOnly()
