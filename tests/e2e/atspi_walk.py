@@ -101,11 +101,11 @@ class Walker:
             raise Failure(f"{failure}; focus went to: {', '.join(seen) or 'nothing'}") from None
 
     def application(self):
-        # The registry daemon starts on demand and, on a loaded machine, may answer its first call later
-        # than any call is otherwise allowed to take; a desktop read before it answers stays empty.
+        # The registry daemon starts on demand and, on a loaded machine, may answer its first calls (the
+        # desktop, then its list of applications) later than any call is otherwise allowed to take; a
+        # desktop read before it answers stays empty.
         pyatspi.setTimeout(20000, 20000)
         desktop = pyatspi.Registry.getDesktop(0)
-        pyatspi.setTimeout(3000, 10000)
         # A cached state is refreshed only by the events this client listens to, so "active" once read
         # as unset would stay unset: every read goes to the program instead.
         desktop.setCacheMask(Atspi.Cache.NONE)
@@ -116,7 +116,8 @@ class Walker:
                     return app
             return None
 
-        app = self.wait_for(f"an application with pid {self.pid} on the accessibility bus", probe, 10)
+        app = self.wait_for(f"an application with pid {self.pid} on the accessibility bus", probe, 20)
+        pyatspi.setTimeout(3000, 10000)
         # A listener registered before the registry daemon runs is lost without a word; the application
         # is listed only once the registry runs.
         pyatspi.Registry.registerEventListener(self.events.append, "object:state-changed:focused")

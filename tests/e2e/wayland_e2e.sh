@@ -205,7 +205,7 @@ last_buffer() {
 }
 
 press_through_atspi() {
-    timeout -k 2 30 /usr/bin/python3 "$here/wayland_press.py" --pid "$app_pid" --presses "$1" ||
+    timeout -k 2 60 /usr/bin/python3 "$here/wayland_press.py" --pid "$app_pid" --presses "$1" ||
         fail "the presses through AT-SPI failed$(app_output)"
     wait_painted || fail "the window kept changing for 5 s after the presses"
 }

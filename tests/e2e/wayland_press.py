@@ -44,7 +44,7 @@ def main():
     parser.add_argument("--pid", type=int, required=True, help="the program's process id")
     parser.add_argument("--presses", type=int, default=3, help="how often to press the button")
     args = parser.parse_args()
-    return run_client(lambda: press(Walker(args.pid), args.presses))
+    return run_client(lambda: press(Walker(args.pid), args.presses), seconds=50)
 
 
 if __name__ == "__main__":
